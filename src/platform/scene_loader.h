@@ -1,0 +1,54 @@
+#pragma once
+// Builds game objects from the JSON data files under assets/ (nlohmann::json).
+//
+// ---- The file formats ----------------------------------------------------------------------
+// Scene     assets/scenes/NAME.json        { "objects": [ OBJECT, ... ] }   the root objects
+// Template  assets/templates/NAME.json     OBJECT                           one root object
+//           assets/resources/NAME.json     (a template loaded by Resources::Load<GameObject>)
+// Data      assets/data/.../NAME.json      { "type": "TextStyle", "fields": { FIELDS } }
+//           (also in assets/resources/: a file whose top level has "type" is a data asset)
+//
+// OBJECT:
+//   { "name": "Crate",                 required; not empty, no '/'
+//     "tag": "Untagged",               optional, default "Untagged"
+//     "layer": 0,                      optional, 0..31
+//     "active": true,                  optional (the object's own active flag)
+//     "position": [x, y] | [x, y, z],  optional, local to the parent, default [0, 0, 0]
+//     "rotation": 0,                   optional, local, degrees about z
+//     "scale": [x, y] | [x, y, z],     optional, default [1, 1, 1] (z stays 1 when left out)
+//     "components": [ COMPONENT, ... ],
+//     "children": [ OBJECT, ... ] }
+//
+// COMPONENT: { "type": "Rigidbody2D", "FieldName": value, ... }
+//   "type" is the registered component name (EMBER_REGISTER_COMPONENT); every other key is one
+//   of that component's saved fields (its Fields(v) declaration, "enabled" included). Fields
+//   left out keep the component's defaults. An unknown key is an error.
+//
+// Field values, by the field's C++ type:
+//   bool true/false    int  an integer    float  a number    std::string  "text"
+//   Vector2 [x, y]     Vector3 [x, y] or [x, y, z]           Color [r, g, b] or [r, g, b, a], 0..1
+//   enum    its value's name ("Fast") or its number (1)
+//   std::vector<T>     [ value, ... ]
+//   nested struct      { "Field": value, ... }   (unknown keys are errors here too)
+//   Ref<T>             null, or one of:
+//     { "ref": "PATH" }          an object of the same file. PATH is relative to the object
+//                                that holds the component: "Child/Grandchild" goes down,
+//                                ".." is the parent, "../Camera" a sibling, "." the object
+//                                itself; "/Level/Camera" starts at the file's root objects.
+//                                When T is a component, the object's first component that is a T.
+//     { "template": "Crate" }    the template assets/templates/Crate.json (when T is a
+//                                component: that component on the template's root)
+//     { "resource": "FireWall" } assets/resources/FireWall.<ext>, loaded as a T
+//     { "asset": "sprites/Flame" } any asset by its path inside assets/, loaded as a T
+//   Names of templates, resources and assets are relative to assets/ and may not leave it
+//   (no absolute paths, no ".." that climbs out, no symlink that points outside).
+//
+// Every error names the file, the JSON path inside it and what was expected, e.g.
+//   scenes/Generator.json: /objects/3/components/1/Lift: expected a number, got "high"
+// ----------------------------------------------------------------------------------------------
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+
+namespace ember {}  // namespace ember
