@@ -10,6 +10,7 @@ namespace ember {
 namespace {
 
 std::vector<std::string> g_calls;
+bool g_hooksLive = false;  // hooks capture test locals: none may run after the test body
 std::string g_nextLabel = "r";  // the label a new Recorder takes, so Awake is named too
 
 class Recorder : public Behaviour {
@@ -19,7 +20,7 @@ class Recorder : public Behaviour {
 
   void Note(const std::string& what) {
     g_calls.push_back(label + "." + what);
-    if (hook) hook(*this, what);
+    if (hook && g_hooksLive) hook(*this, what);
   }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
@@ -39,7 +40,11 @@ Recorder* MakeRecorder(const std::string& label, GameObject* go = nullptr) {
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_calls.clear(); }
+  void SetUp() override {
+    g_calls.clear();
+    g_hooksLive = true;
+  }
+  void TearDown() override { g_hooksLive = false; }
   Engine engine;
 };
 
