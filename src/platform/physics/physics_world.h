@@ -1,0 +1,53 @@
+#pragma once
+// The 2D physics world of the running engine: a system whose FixedStep runs after every
+// FixedUpdate of a fixed step. Each step it
+//   1. reads moved kinematic/static bodies and static colliders from their transforms and
+//      rebuilds changed shapes,
+//   2. advances the simulation by the fixed step,
+//   3. writes dynamic (and MovePosition-moved) bodies back to their transforms,
+//   4. delivers collision and trigger enter / stay / exit messages.
+// Messages go to every Behaviour on the collider's object and, for collisions, on the object
+// of the rigid body the collider belongs to (when that is another object).
+// The world is created on first use by a body, a collider or a Physics2D call.
+#include <memory>
+
+#include "platform/engine_system.h"
+#include "platform/vector.h"
+
+namespace ember {
+
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The running engine's world, created if it has none.
+  static PhysicsWorld& Get();
+  // The running engine's world, or null when there is no engine or no world yet.
+  static PhysicsWorld* Find();
+
+  void FixedStep(float dt) override;
+  void OnComponentDestroyed(Component* c) override;
+
+  // Solver iterations per step (more: stiffer stacks, slower steps).
+  int velocityIterations = 8;
+  int positionIterations = 3;
+
+  int bodyCount() const;      // rigid bodies in the simulation
+  int colliderCount() const;  // colliders in the simulation
+  int awakeBodyCount() const;
+
+  // The private side, for the physics components and queries in this folder.
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ember
