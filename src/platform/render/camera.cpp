@@ -1,0 +1,89 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/render/screen.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(Camera);
+
+Camera* Camera::main() {
+  if (!Engine::Exists()) return nullptr;
+  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+    if (c->enabled() && c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  if (!Engine::Exists()) return out;
+  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+    if (c->enabled()) out.push_back(c);
+  return out;
+}
+
+int Camera::allCamerasCount() {
+  return static_cast<int>(allCameras().size());
+}
+
+Rect Camera::pixelRect() const {
+  // The viewport's y runs up from the bottom of the screen; pixels run down from the top.
+  float w = static_cast<float>(Screen::width());
+  float h = static_cast<float>(Screen::height());
+  float x0 = std::clamp(rect.x, 0.f, 1.f), x1 = std::clamp(rect.xMax(), 0.f, 1.f);
+  float y0 = std::clamp(rect.y, 0.f, 1.f), y1 = std::clamp(rect.yMax(), 0.f, 1.f);
+  return {x0 * w, (1 - y1) * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+int Camera::pixelWidth() const {
+  return static_cast<int>(pixelRect().width + 0.5f);
+}
+
+int Camera::pixelHeight() const {
+  return static_cast<int>(pixelRect().height + 0.5f);
+}
+
+float Camera::aspect() const {
+  Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1;
+}
+
+float Camera::unitsPerPixel() const {
+  Rect r = pixelRect();
+  return r.height > 0 ? 2 * orthographicSize / r.height : 0;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+  Rect r = pixelRect();
+  Vector3 viewport{r.width > 0 ? (screen.x - r.x) / r.width : 0,
+                   r.height > 0 ? 1 - (screen.y - r.y) / r.height : 0, screen.z};
+  return ViewportToWorldPoint(viewport);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  Vector3 v = WorldToViewportPoint(world);
+  Rect r = pixelRect();
+  return {r.x + v.x * r.width, r.y + (1 - v.y) * r.height, v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+  Vector3 c = transform().position();
+  float halfH = orthographicSize;
+  float halfW = orthographicSize * aspect();
+  return {c.x + (viewport.x - 0.5f) * 2 * halfW, c.y + (viewport.y - 0.5f) * 2 * halfH,
+          c.z + viewport.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  Vector3 c = transform().position();
+  float halfH = orthographicSize;
+  float halfW = orthographicSize * aspect();
+  return {halfW > 0 ? (world.x - c.x) / (2 * halfW) + 0.5f : 0.5f,
+          halfH > 0 ? (world.y - c.y) / (2 * halfH) + 0.5f : 0.5f, world.z - c.z};
+}
+
+}  // namespace ember

@@ -1,0 +1,33 @@
+#pragma once
+// Light: a point light in the plane (the flame's glow, a lamp). It brightens the light map
+// within `range` of its object, fading to nothing at the edge; with `shadows` on, shadow-casting
+// meshes block it.
+#include "platform/component.h"
+#include "platform/vector.h"
+
+namespace ember {
+
+enum class LightShadows { None, Hard, Soft };
+}  // namespace ember
+EMBER_ENUM_NAMES(ember::LightShadows, "None", "Hard", "Soft");
+namespace ember {
+
+class Light final : public Component {
+  EMBER_COMPONENT(Light)
+
+  Color color = Color::white();
+  float intensity = 1;
+  float range = 10;  // world units
+  LightShadows shadows = LightShadows::None;
+
+  template <class V>
+  void Fields(V& v) {
+    Component::Fields(v);
+    v("color", color);
+    v("intensity", intensity);
+    v("range", range);
+    v("shadows", shadows);
+  }
+};
+
+}  // namespace ember

@@ -1,0 +1,8 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/component_registry.h"
+
+namespace ember {
+EMBER_REGISTER_COMPONENT(MeshFilter);
+EMBER_REGISTER_COMPONENT(MeshRenderer);
+}  // namespace ember

@@ -1,0 +1,57 @@
+#pragma once
+// Quality levels by name, and the waits of the frame pacing. The levels trade picture for
+// cost: "Ultra" draws soft shadows, a full-size light map and the post-processing pass;
+// "Medium" hard shadows and a half-size light map; "Low" no shadows, a quarter-size light map
+// and no post-processing.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ember {
+
+struct QualityLevel {
+  const char* name;
+  bool shadows;         // extruded meshes cast shadows from lights that ask for them
+  bool softShadows;     // shadows drawn with a soft edge
+  int lightMapDivisor;  // the light map is drawn at 1/divisor of the screen size
+  bool postProcessing;  // cameras' post-processing layers may run
+};
+
+class QualitySettings {
+ public:
+  static constexpr std::array<QualityLevel, 3> kLevels{{
+      {"Ultra", true, true, 1, true},
+      {"Medium", true, false, 2, true},
+      {"Low", false, false, 4, false},
+  }};
+
+  static std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& l : kLevels) out.emplace_back(l.name);
+    return out;
+  }
+  static int GetQualityLevel() { return level_; }
+  // Out-of-range levels are ignored. `applyExpensiveChanges` is accepted for callers that ask
+  // for it; every change here is cheap to apply at once.
+  static void SetQualityLevel(int index, bool applyExpensiveChanges = true) {
+    if (index >= 0 && index < static_cast<int>(kLevels.size())) level_ = index;
+  }
+  // The level's index, or -1 for a name that is not a level (exact comparison).
+  static int IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < kLevels.size(); ++i)
+      if (name == kLevels[i].name) return static_cast<int>(i);
+    return -1;
+  }
+  static const QualityLevel& current() { return kLevels[static_cast<std::size_t>(level_)]; }
+
+  // 0: present frames at once; 1: wait for every vertical refresh.
+  static int vSyncCount() { return vSyncCount_; }
+  static void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
+
+ private:
+  static inline int level_ = 0;
+  static inline int vSyncCount_ = 1;
+};
+
+}  // namespace ember

@@ -1,0 +1,51 @@
+#pragma once
+// Renderer: what every drawn component shares: its place in the drawing order (sorting layer,
+// order in layer), its shadow flags and its material.
+#include <string>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/render/material.h"
+#include "platform/render/sorting_layer.h"
+
+namespace ember {
+
+// Off: no shadow. On: the object's outline casts one. TwoSided: as On. ShadowsOnly: the object
+// is invisible and only its shadow is drawn (extruded shadow meshes).
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+}  // namespace ember
+EMBER_ENUM_NAMES(ember::ShadowCastingMode, "Off", "On", "TwoSided", "ShadowsOnly");
+namespace ember {
+
+class Renderer : public Component {
+ public:
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
+  bool receiveShadows = true;
+  int sortingOrder = 0;
+  Ref<Material> sharedMaterial;
+
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  void SetSortingLayerName(std::string_view name) {
+    sortingLayerName_ = SortingLayer::IDToName(SortingLayer::NameToID(name));
+  }
+  int sortingLayerID() const { return SortingLayer::NameToID(sortingLayerName_); }
+  // An unknown id falls back to "Default".
+  void SetSortingLayerID(int id) {
+    sortingLayerName_ = SortingLayer::IsValid(id) ? SortingLayer::IDToName(id) : "Default";
+  }
+
+  template <class V>
+  void Fields(V& v) {
+    Component::Fields(v);
+    v("shadowCastingMode", shadowCastingMode);
+    v("receiveShadows", receiveShadows);
+    v("sortingLayerName", sortingLayerName_);
+    v("sortingOrder", sortingOrder);
+    v("sharedMaterial", sharedMaterial);
+  }
+
+ private:
+  std::string sortingLayerName_ = "Default";
+};
+
+}  // namespace ember
