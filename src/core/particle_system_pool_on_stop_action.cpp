@@ -1,0 +1,22 @@
+#include "core/particle_system_pool_on_stop_action.h"
+
+#include "core/pool.h"
+#include "platform/component_registry.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(ParticleSystemPoolOnStopAction);
+
+void ParticleSystemPoolOnStopAction::Awake() {
+  ps = gameObject()->GetComponent<ParticleSystem>();
+  if (ps) ps->stopAction = ParticleSystemStopAction::Callback;
+}
+
+void ParticleSystemPoolOnStopAction::OnParticleSystemStopped() {
+  Debug::Log("OnParticleSystemStopped " + gameObject()->name, gameObject());
+  Pool::Instance().ReturnToPool(ps);
+}
+
+}  // namespace ember

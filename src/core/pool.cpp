@@ -1,0 +1,72 @@
+#include "core/pool.h"
+
+#include <string>
+
+#include "platform/component_registry.h"
+#include "platform/debug.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(Pool);
+namespace {
+
+constexpr std::size_t kExpectedCopies = 1000;
+
+// The text form of a part in log lines: "Name (Type)".
+std::string TextOf(const Component& c) {
+  std::string text = c.name();
+  text += " (";
+  text += c.TypeName();
+  text += ")";
+  return text;
+}
+
+}  // namespace
+
+Pool& Pool::Instance() {
+  if (!instance) {
+    Pool* made = GameObject::Create("Pool")->AddComponent<Pool>();
+    if (!instance) instance = made;  // Awake is late when the present scene's root is inactive
+  }
+  return *instance;
+}
+
+void Pool::Awake() {
+  // A pool placed in a scene by hand is used instead of making one.
+  instance = this;
+  instanceIdToPrefabId.reserve(kExpectedCopies);
+}
+
+void Pool::OnDestroy() {
+  if (instance == this) instance.Reset();
+  pool.clear();
+}
+
+Component* Pool::PopPooled(int key) {
+  auto it = pool.find(key);
+  if (it == pool.end() || it->second.empty()) return nullptr;
+  Component* top = it->second.back().Get();
+  it->second.pop_back();
+  if (!top) pool.erase(it);  // destroyed meanwhile: the rest of the stack is dropped too
+  return top;
+}
+
+void Pool::ReturnToPool(const Ref<Component>& obj) {
+  Component* c = obj.Get();
+  if (!c) return;
+  c->gameObject()->SetActive(false);
+  auto it = instanceIdToPrefabId.find(c->GetInstanceID());
+  if (it == instanceIdToPrefabId.end()) {
+    Debug::LogWarning("Could not return object to pool, cannot find prefab id." + TextOf(*c),
+                      c->gameObject());
+    return;
+  }
+  pool[it->second].push_back(c);
+}
+
+std::size_t Pool::PooledCount(int templateId) const {
+  auto it = pool.find(templateId);
+  return it == pool.end() ? 0 : it->second.size();
+}
+
+}  // namespace ember

@@ -1,0 +1,12 @@
+#pragma once
+// Positions as 2D points for physics queries.
+#include "platform/vector.h"
+
+namespace ember {
+
+// (x, y); z (depth) is dropped.
+constexpr Vector2 xy(Vector3 v) {
+  return {v.x, v.y};
+}
+
+}  // namespace ember
