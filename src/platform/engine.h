@@ -110,6 +110,7 @@ class Engine {
   friend class GameObject;
   friend GameObject* Instantiate(const GameObject&, Transform*);
   friend class CloneBuilder;
+  friend class SceneBuilder;  // builds scene objects from data files (scene_loader.cpp)
   friend void Destroy(Object*);
   friend void DestroyImmediate(Object*);
   friend void DontDestroyOnLoad(GameObject*);

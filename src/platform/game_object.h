@@ -110,6 +110,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend void DontDestroyOnLoad(GameObject*);
   friend class CloneBuilder;
+  friend class SceneBuilder;  // builds scene objects from data files (scene_loader.cpp)
   GameObject(std::string name, SceneId scene);
   void RefreshActiveInHierarchy(bool parentActive);
 

@@ -35,6 +35,8 @@
 //                                that holds the component: "Child/Grandchild" goes down,
 //                                ".." is the parent, "../Camera" a sibling, "." the object
 //                                itself; "/Level/Camera" starts at the file's root objects.
+//                                Above the root objects is the file's top level, so "../Camera"
+//                                from a root object is another root object.
 //                                When T is a component, the object's first component that is a T.
 //     { "template": "Crate" }    the template assets/templates/Crate.json (when T is a
 //                                component: that component on the template's root)
@@ -46,9 +48,48 @@
 // Every error names the file, the JSON path inside it and what was expected, e.g.
 //   scenes/Generator.json: /objects/3/components/1/Lift: expected a number, got "high"
 // ----------------------------------------------------------------------------------------------
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/game_object.h"
+#include <nlohmann/json.hpp>
 
-namespace ember {}  // namespace ember
+#include "platform/asset_cache.h"
+#include "platform/data_error.h"
+#include "platform/game_object.h"
+#include "platform/json_fields.h"
+
+namespace ember {
+
+// A data file read and parsed; `errors` holds a read or syntax error when there was one.
+struct ParsedDataFile {
+  std::string name;  // for messages: the file relative to assets/
+  nlohmann::json doc;
+  DataErrors errors;
+};
+ParsedDataFile ParseDataFile(const std::filesystem::path& file, std::string name);
+ParsedDataFile ParseDataText(std::string_view text, std::string name);
+
+// Builds the root objects of a parsed scene file into `scene` and, when `wake`, wakes them
+// (Awake, OnEnable) once all of them exist; in the template scene they are only built
+// (validation, tools). On any error nothing is left built: the result is empty and `errors`
+// says why.
+std::vector<GameObject*> BuildSceneObjects(const nlohmann::json& doc, const std::string& file,
+                                           SceneId scene, AssetCache& cache, DataErrors& errors,
+                                           bool wake = true);
+// Wakes objects built with wake = false, roots in order.
+void WakeSceneObjects(const std::vector<GameObject*>& roots);
+// Builds a template file (one root object) as a template object; null on any error.
+GameObject* BuildTemplate(const nlohmann::json& doc, const std::string& file, AssetCache& cache,
+                          DataErrors& errors);
+
+// Resolves the references of a data file: templates, resources and assets (no object paths).
+std::unique_ptr<RefResolver> MakeDataRefResolver(std::string file, AssetCache& cache,
+                                                 DataErrors& errors);
+
+// The GameObject loader of the asset cache: a template file.
+LoadedAsset LoadTemplateFile(const std::filesystem::path& file, const std::string& name,
+                             AssetCache& cache, DataErrors& errors);
+
+}  // namespace ember
