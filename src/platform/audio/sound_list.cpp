@@ -1,0 +1,137 @@
+#include "platform/audio/sound_list.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/wav_reader.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+
+namespace ember {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::set<std::string, std::less<>> kGroups = {"Master", "Music", "Sfx"};
+
+// A path inside assets/: relative, no "..", no absolute root.
+bool StaysInside(const std::string& file) {
+  fs::path p(file);
+  if (file.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::string Where(std::size_t index, const char* key) {
+  return std::string(kSoundListFile) + ": /sounds/" + std::to_string(index) +
+         (key ? std::string("/") + key : "");
+}
+
+void ReadEntry(const json& item, std::size_t index, SoundList& out, std::set<std::string>& seen) {
+  if (!item.is_object()) {
+    out.errors.push_back(Where(index, nullptr) + ": expected an object");
+    return;
+  }
+  std::size_t errorsBefore = out.errors.size();
+  SoundListEntry e;
+  auto text = [&](const char* key, std::string& into) {
+    auto it = item.find(key);
+    if (it == item.end() || !it->is_string() || it->get<std::string>().empty())
+      out.errors.push_back(Where(index, key) + ": expected a non-empty text");
+    else
+      into = it->get<std::string>();
+  };
+  text("name", e.name);
+  text("file", e.file);
+  text("group", e.group);
+  if (!e.file.empty() && !StaysInside(e.file))
+    out.errors.push_back(Where(index, "file") + ": must be a path inside assets/, got \"" + e.file +
+                         "\"");
+  if (!e.group.empty() && !kGroups.count(e.group))
+    out.errors.push_back(Where(index, "group") +
+                         ": expected \"Music\", \"Sfx\" or \"Master\", got \"" + e.group + "\"");
+  if (auto it = item.find("loop"); it != item.end()) {
+    if (it->is_boolean())
+      e.loop = it->get<bool>();
+    else
+      out.errors.push_back(Where(index, "loop") + ": expected true or false");
+  }
+  if (auto it = item.find("volume"); it != item.end()) {
+    if (it->is_number() && it->get<double>() >= 0 && it->get<double>() <= 1)
+      e.volume = it->get<float>();
+    else
+      out.errors.push_back(Where(index, "volume") + ": expected a number from 0 to 1");
+  }
+  for (auto& [key, value] : item.items())
+    if (key != "name" && key != "file" && key != "group" && key != "loop" && key != "volume")
+      out.errors.push_back(Where(index, key.c_str()) + ": unknown key");
+  if (!e.name.empty() && !seen.insert(e.name).second)
+    out.errors.push_back(Where(index, "name") + ": the sound \"" + e.name + "\" is listed twice");
+  if (out.errors.size() == errorsBefore) out.entries.push_back(std::move(e));
+}
+
+}  // namespace
+
+SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles) {
+  SoundList out;
+  std::ifstream in(fs::path(assetsDir) / kSoundListFile);
+  if (!in) {
+    out.errors.push_back(std::string(kSoundListFile) + ": cannot be read");
+    return out;
+  }
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    out.errors.push_back(std::string(kSoundListFile) + ": not valid JSON");
+    return out;
+  }
+  auto sounds = doc.is_object() ? doc.find("sounds") : doc.end();
+  if (!doc.is_object() || sounds == doc.end() || !sounds->is_array()) {
+    out.errors.push_back(std::string(kSoundListFile) + ": /sounds: expected a list of sounds");
+    return out;
+  }
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < sounds->size(); ++i) ReadEntry((*sounds)[i], i, out, seen);
+  if (checkFiles) {
+    for (std::size_t i = 0; i < out.entries.size(); ++i) {
+      WavResult wav = ReadWavFile((fs::path(assetsDir) / out.entries[i].file).string());
+      if (!wav.samples)
+        out.errors.push_back(std::string(kSoundListFile) + ": " + out.entries[i].name + ": " +
+                             wav.error);
+    }
+  }
+  return out;
+}
+
+GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
+  SoundList list = ReadSoundList(assetsDir);
+  for (const std::string& error : list.errors) Debug::LogError(error);
+  AudioSystem& audio = *Engine::Current().GetOrAddSystem<AudioSystem>();
+  AudioMixer& mixer = audio.mixer();
+  GameObject* node = GameObject::Create("Sounds");
+  if (parent) node->transform().SetParent(parent, false);
+  for (const SoundListEntry& e : list.entries) {
+    std::string error;
+    AudioClip* clip = audio.LoadClip((fs::path(assetsDir) / e.file).string(), e.name, &error);
+    if (!clip) {
+      Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + error);
+      continue;
+    }
+    GameObject* child = GameObject::Create(e.name);
+    child->transform().SetParent(&node->transform(), false);
+    auto* source = child->AddComponent<AudioSource>();
+    source->playOnAwake = false;  // the registry starts every play
+    source->clip = clip;
+    source->outputAudioMixerGroup = mixer.FindGroup(e.group);
+    source->loop = e.loop;
+    source->volume = e.volume;
+  }
+  return node;
+}
+
+}  // namespace ember
