@@ -143,7 +143,13 @@ void MoveAsideCorruptFile(const std::filesystem::path& path, const std::string& 
 
 void Load(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) return;  // no file yet: the first run
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;  // the first run
+  if (!ec && status.type() != std::filesystem::file_type::regular) {
+    Debug::LogWarning("Settings file " + path.string() +
+                      " is not a regular file; using the default settings");
+    return;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Debug::LogWarning("Settings file " + path.string() + " could not be opened (" +

@@ -227,6 +227,11 @@ TEST_F(PlayerPrefsTest, AFailedReplaceLeavesNoTemporaryFile) {
   EXPECT_FALSE(PlayerPrefs::Save());
   EXPECT_EQ(log.lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(FolderEntries(file_.parent_path()), std::vector<std::string>{"settings.json"});
+
+  // Opening it warns once and leaves the folder where it is.
+  Reload();
+  EXPECT_EQ(log.lines(LogLevel::Warning).size(), 1u);
+  EXPECT_TRUE(fs::exists(file_ / "blocked"));
 }
 
 TEST_F(PlayerPrefsTest, OpenRemovesTemporaryFilesLeftByAKilledSave) {
