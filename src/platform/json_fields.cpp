@@ -152,7 +152,11 @@ void JsonReadVisitor::VisitEnum(const char* name, int& v, const EnumInfo& info) 
     return;
   }
   if (value->is_number_integer()) {
-    long long n = value->is_number_unsigned() ? -1 : value->get<long long>();
+    // Beyond the signed range counts as out of range (positive numbers parse as unsigned).
+    bool huge = value->is_number_unsigned() &&
+                value->get<unsigned long long>() >
+                    static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    long long n = huge ? std::numeric_limits<long long>::max() : value->get<long long>();
     bool named = info.count > 0;
     if (named ? (n >= 0 && n < info.count)
               : (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())) {

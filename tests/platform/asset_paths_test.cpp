@@ -1,0 +1,91 @@
+// The asset root and the gate on names: nothing a data file names may lead out of assets/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/asset_paths.h"
+#include "platform/data_test_support.h"
+
+namespace ember {
+namespace {
+namespace fs = std::filesystem;
+
+struct NameCase {
+  const char* folder;
+  const char* name;
+  const char* error;  // empty: accepted
+};
+
+class AssetNames : public testdata::AssetsFolder, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(AssetNames, AreAcceptedOnlyInsideTheRoot) {
+  std::string error;
+  auto path = ResolveAssetPath(GetParam().name, error, GetParam().folder);
+  if (std::string(GetParam().error).empty()) {
+    ASSERT_TRUE(path) << error;
+    EXPECT_TRUE(path->lexically_normal().generic_string().rfind(
+                    fs::weakly_canonical(root).generic_string(), 0) == 0);
+  } else {
+    EXPECT_FALSE(path);
+    EXPECT_EQ(error, GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AssetNames,
+    ::testing::Values(
+        NameCase{"", "templates/Crate.json", ""}, NameCase{"templates", "Crate", ""},
+        NameCase{"templates", "../scenes/Menu", ""},  // leaves the folder, not assets/
+        NameCase{"", "a/../b", ""}, NameCase{"", "", "an empty asset name"},
+        NameCase{"", "/etc/passwd",
+                 "\"/etc/passwd\" is absolute; asset names are relative to the "
+                 "assets folder"},
+        NameCase{"templates", "/etc/passwd",
+                 "\"/etc/passwd\" is absolute; asset names are relative to the "
+                 "assets folder"},
+        NameCase{"", "../secret", "\"../secret\" leaves the assets folder"},
+        NameCase{"", "a/../../secret", "\"a/../../secret\" leaves the assets folder"},
+        NameCase{"templates", "../../secret", "\"../../secret\" leaves the assets folder"},
+        NameCase{"", "a\\b", "\"a\\b\" is not a plain asset name (no '\\' or NUL)"}));
+
+using AssetLinks = testdata::AssetsFolder;
+
+TEST_F(AssetLinks, ALinkThatPointsOutsideIsRefused) {
+  fs::path outside = root.string() + "_outside";
+  fs::create_directories(outside);
+  Write("templates/Inside.json", "{}");
+  std::ofstream(outside / "Secret.json") << "{}";
+  fs::create_symlink(outside / "Secret.json", root / "templates" / "Secret.json");
+  fs::create_directory_symlink(outside, root / "elsewhere");
+  fs::create_symlink(root / "templates" / "Inside.json", root / "templates" / "Alias.json");
+
+  std::string error;
+  EXPECT_FALSE(ResolveAssetPath("Secret.json", error, "templates"));
+  EXPECT_EQ(error, "\"Secret.json\" leaves the assets folder (through a link)");
+  EXPECT_FALSE(ResolveAssetPath("elsewhere/Secret.json", error));
+  EXPECT_FALSE(ResolveAssetPath("elsewhere/NotThere.json", error));
+  EXPECT_TRUE(ResolveAssetPath("Alias.json", error, "templates")) << error;  // stays inside
+  fs::remove_all(outside);
+}
+
+TEST(AssetRoot, OverrideThenEnvironmentThenTheBuildsFolder) {
+  SetAssetRoot({});
+  const char* before = std::getenv("EMBER_ASSETS");
+  std::string saved = before ? before : "";
+  unsetenv("EMBER_ASSETS");
+  EXPECT_EQ(AssetRoot(), fs::path(EMBER_ASSETS_DIR));
+  setenv("EMBER_ASSETS", "/from/env", 1);
+  EXPECT_EQ(AssetRoot(), fs::path("/from/env"));
+  SetAssetRoot("/from/option");
+  EXPECT_EQ(AssetRoot(), fs::path("/from/option"));
+  SetAssetRoot({});
+  if (before)
+    setenv("EMBER_ASSETS", saved.c_str(), 1);
+  else
+    unsetenv("EMBER_ASSETS");
+}
+
+}  // namespace
+}  // namespace ember

@@ -1,0 +1,51 @@
+#include "platform/data_test_support.h"
+
+#include <fstream>
+
+#include "platform/asset_paths.h"
+#include "platform/component_registry.h"
+#include "platform/time.h"
+
+namespace ember::testdata {
+
+std::vector<std::string>& Flyer::awakes() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+void Flyer::Awake() {
+  awakes().push_back(name() + "@" + std::to_string(Time::frameCount()) +
+                     " target=" + (target ? target->name : std::string("none")));
+}
+
+void AssetsFolder::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised tests have '/' in their names
+  root = std::filesystem::temp_directory_path() / ("ember_data_" + name);
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  SetAssetRoot(root);
+  Flyer::awakes().clear();
+}
+
+void AssetsFolder::TearDown() {
+  SetAssetRoot({});
+  std::filesystem::remove_all(root);
+}
+
+void AssetsFolder::Write(const std::string& name, const std::string& text) {
+  std::filesystem::path file = root / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace ember::testdata
+
+using ember::testdata::Flyer;
+using ember::testdata::Marker;
+using ember::testdata::Style;
+EMBER_REGISTER_COMPONENT(Flyer);
+EMBER_REGISTER_COMPONENT(Marker);
+EMBER_REGISTER_DATA_ASSET(Style);
