@@ -61,7 +61,8 @@ class Physics2D {
   static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                               int layerMask = kAllLayers);
 
-  // Writes the world's bodies to their transforms now (normally done after each step).
+  // Reads moved transforms into the world now (otherwise done before each step); for code that
+  // moves colliders and queries them in the same frame.
   static void SyncTransforms();
 };
 

@@ -1,0 +1,154 @@
+#include "platform/physics/collider2d.h"
+
+#include <algorithm>
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/shape_builder.h"
+
+EMBER_REGISTER_COMPONENT(ember::BoxCollider2D);
+EMBER_REGISTER_COMPONENT(ember::CircleCollider2D);
+EMBER_REGISTER_COMPONENT(ember::PolygonCollider2D);
+EMBER_REGISTER_COMPONENT(ember::EdgeCollider2D);
+
+namespace ember {
+namespace {
+
+PhysicsWorld::Impl* WorldImpl() {
+  PhysicsWorld* w = PhysicsWorld::Find();
+  return w ? &w->impl() : nullptr;
+}
+
+}  // namespace
+
+Collider2D::~Collider2D() {
+  if (state_)
+    if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveCollider(this);
+}
+
+void Collider2D::OnEnable() {
+  if (Engine::Exists()) PhysicsWorld::Get().impl().AddCollider(this);
+}
+
+void Collider2D::OnDisable() {
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveCollider(this);
+}
+
+void Collider2D::ShapeChanged() {
+  if (!state_) return;
+  state_->shapeDirty = true;
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->anyShapeDirty = true;
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  // A trigger and a solid shape touch others differently: leave and come back as the new kind,
+  // so that the old contacts end with exits and the new ones begin with enters.
+  if (!state_) return;
+  if (PhysicsWorld::Impl* w = WorldImpl()) {
+    w->RemoveCollider(this);
+    w->AddCollider(this);
+  }
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+  offset_ = offset;
+  ShapeChanged();
+}
+
+void Collider2D::SetFriction(float friction) {
+  friction_ = friction;
+  if (state_)
+    for (b2Fixture* f : state_->fixtures) f->SetFriction(friction);
+}
+
+void Collider2D::SetBounciness(float bounciness) {
+  bounciness_ = bounciness;
+  if (state_)
+    for (b2Fixture* f : state_->fixtures) f->SetRestitution(bounciness);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  if (state_) return state_->owner ? state_->owner->rb : nullptr;
+  return gameObject() ? ResolveBody(*this) : nullptr;
+}
+
+Bounds2D Collider2D::bounds() const {
+  if (!state_ || state_->fixtures.empty()) return {};
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->FlushDirtyShapes();
+  if (!state_ || state_->fixtures.empty()) return {};
+  b2AABB total;
+  bool first = true;
+  for (b2Fixture* f : state_->fixtures) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    if (first)
+      total = box;
+    else
+      total.Combine(box);
+    first = false;
+  }
+  return {FromB2(total.lowerBound), FromB2(total.upperBound)};
+}
+
+bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
+  if (!state_) return false;
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->FlushDirtyShapes();
+  if (!state_) return false;
+  for (b2Fixture* f : state_->fixtures)
+    if (f->TestPoint(ToB2(worldPoint))) return true;
+  return false;
+}
+
+// ---- shapes ----
+
+void BoxCollider2D::SetSize(Vector2 size) {
+  size_ = size;
+  ShapeChanged();
+}
+
+void BoxCollider2D::BuildShapes(ShapeBuilder& out) const {
+  out.AddBox(offset(), size_);
+}
+
+void CircleCollider2D::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CircleCollider2D::BuildShapes(ShapeBuilder& out) const {
+  out.AddCircle(offset(), radius_);
+}
+
+// A new polygon is a unit square until it is given an outline.
+PolygonCollider2D::PolygonCollider2D()
+    : points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}} {}
+
+void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  ShapeChanged();
+}
+
+void PolygonCollider2D::BuildShapes(ShapeBuilder& out) const {
+  std::vector<Vector2> moved(points_);
+  for (Vector2& p : moved) p += offset();
+  out.AddPolygon(moved);
+}
+
+// A new edge is a unit line along x until it is given points.
+EdgeCollider2D::EdgeCollider2D() : points_{{-0.5f, 0}, {0.5f, 0}} {}
+
+void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
+  points_ = std::move(points);
+  ShapeChanged();
+}
+
+void EdgeCollider2D::BuildShapes(ShapeBuilder& out) const {
+  std::vector<Vector2> moved(points_);
+  for (Vector2& p : moved) p += offset();
+  out.AddPolyline(moved);
+}
+
+}  // namespace ember

@@ -1,0 +1,171 @@
+// One physics step: transforms into the simulation, the simulation step, poses back into the
+// transforms, our own trigger scan for pairs the simulation never looks at, then the messages.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace ember {
+namespace {
+
+Vector2 Planar(Vector3 v) {
+  return {v.x, v.y};
+}
+
+class FixtureCollector : public b2QueryCallback {
+ public:
+  explicit FixtureCollector(std::vector<b2Fixture*>& out) : out_(out) { out_.clear(); }
+  bool ReportFixture(b2Fixture* fixture) override {
+    out_.push_back(fixture);
+    return true;
+  }
+
+ private:
+  std::vector<b2Fixture*>& out_;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIterations) {
+  if (!(dt > 0)) return;
+  Compact();
+  world.SetGravity(ToB2(gravity));
+  SyncPoses();
+  ApplyMoves(dt);
+  ++stepCount;
+  world.Step(dt, velocityIterations, positionIterations);
+  SyncAfterStep();
+  ScanKinematicTriggers();
+  DeliverMessages();
+  Compact();
+}
+
+void PhysicsWorld::Impl::SyncPoses() {
+  if (matrixChanged) RefilterAll();
+  for (auto& owned : colliders) {
+    PhysicsColliderState& cs = *owned;
+    const GameObject& go = *cs.collider->gameObject();
+    if (go.layer != cs.layer) {
+      cs.layer = go.layer;
+      for (b2Fixture* f : cs.fixtures) f->Refilter();
+    }
+    const Transform& t = go.transform();
+    Vector2 scale = Planar(t.lossyScale());
+    if (scale != cs.builtScale) {
+      cs.shapeDirty = anyShapeDirty = true;
+      continue;
+    }
+    if (!cs.owner) {
+      // A static collider follows its transform (a chunk moved with everything on it).
+      Vector2 p = PlanarPosition(t);
+      float rot = t.rotation();
+      if (p != cs.builtPosition || rot != cs.builtRotation) {
+        cs.body->SetTransform(ToB2(p), rot * kDegToRad);
+        cs.builtPosition = p;
+        cs.builtRotation = rot;
+      }
+    } else if (!cs.onBodyObject) {
+      // A collider on a child object of its body: rebuild when it moved relative to the body.
+      const Transform& bodyT = cs.owner->rb->transform();
+      Vector2 rel = Planar(bodyT.InverseTransformPoint(t.position()));
+      if (rel != cs.builtPosition || t.rotation() - bodyT.rotation() != cs.builtRotation)
+        cs.shapeDirty = anyShapeDirty = true;
+    }
+  }
+  FlushDirtyShapes();
+
+  for (auto& owned : bodies) {
+    PhysicsBodyState& bs = *owned;
+    const Transform& t = bs.rb->transform();
+    Vector2 p = PlanarPosition(t);
+    float rot = t.rotation();
+    if (p == bs.syncedPosition && rot == bs.syncedRotation) continue;
+    // Game code moved the object: the body jumps there.
+    bs.body->SetTransform(ToB2(p), rot * kDegToRad);
+    bs.body->SetAwake(true);
+    MarkSynced(bs);
+  }
+}
+
+void PhysicsWorld::Impl::ApplyMoves(float dt) {
+  for (auto& owned : bodies) {
+    PhysicsBodyState& bs = *owned;
+    if (!bs.movePending && !bs.rotatePending) continue;
+    b2Body* body = bs.body;
+    b2Vec2 target = bs.movePending ? ToB2(bs.moveTarget) : body->GetPosition();
+    float angle = bs.rotatePending ? bs.rotateTarget * kDegToRad : body->GetAngle();
+    if (body->GetType() == b2_staticBody) {
+      body->SetTransform(target, angle);
+      bs.movePending = bs.rotatePending = false;
+      continue;
+    }
+    // Sweep there in this step so that what lies between is touched on the way.
+    bs.velocityBeforeMove = body->GetLinearVelocity();
+    bs.angularVelocityBeforeMove = body->GetAngularVelocity();
+    float inv = 1.0f / dt;
+    if (bs.movePending) body->SetLinearVelocity(inv * (target - body->GetPosition()));
+    if (bs.rotatePending) body->SetAngularVelocity((angle - body->GetAngle()) * inv);
+    body->SetAwake(true);
+  }
+}
+
+void PhysicsWorld::Impl::SyncAfterStep() {
+  for (auto& owned : bodies) {
+    PhysicsBodyState& bs = *owned;
+    b2Body* body = bs.body;
+    if (body->GetType() == b2_staticBody) continue;
+    if (bs.movePending || bs.rotatePending) {
+      if (body->GetType() == b2_kinematicBody) {
+        // Land exactly on the asked-for pose, not a rounding error away.
+        b2Vec2 p = bs.movePending ? ToB2(bs.moveTarget) : body->GetPosition();
+        float a = bs.rotatePending ? bs.rotateTarget * kDegToRad : body->GetAngle();
+        body->SetTransform(p, a);
+      }
+      if (bs.movePending) body->SetLinearVelocity(bs.velocityBeforeMove);
+      if (bs.rotatePending) body->SetAngularVelocity(bs.angularVelocityBeforeMove);
+      bs.movePending = bs.rotatePending = false;
+    }
+    b2Vec2 p = body->GetPosition();
+    float angle = body->GetAngle();
+    bool moved = p != bs.writtenPosition;
+    bool turned = angle != bs.writtenAngle;
+    if (!moved && !turned) continue;
+    Transform& t = bs.rb->transform();
+    if (moved) t.SetPosition({p.x, p.y, t.position().z});
+    if (turned) t.SetRotation(angle * kRadToDeg);
+    MarkSynced(bs);
+  }
+}
+
+void PhysicsWorld::Impl::ScanKinematicTriggers() {
+  // The simulation makes no contacts between two bodies that are not dynamic, yet a kinematic
+  // trigger (the camera) must still notice static triggers (lane markers) it passes.
+  std::vector<b2Fixture*>& found = queryScratch;
+  for (auto& owned : bodies) {
+    PhysicsBodyState& bs = *owned;
+    if (bs.body->GetType() != b2_kinematicBody) continue;
+    const b2Transform& xf = bs.body->GetTransform();
+    for (PhysicsColliderState* cs : bs.colliders) {
+      for (b2Fixture* f : cs->fixtures) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, 0);
+        FixtureCollector collect(found);
+        world.QueryAABB(&collect, box);
+        for (b2Fixture* g : found) {
+          PhysicsColliderState* other = ColliderOf(g);
+          if (!other || other->owner == &bs) continue;
+          b2Body* gb = g->GetBody();
+          if (gb->GetType() == b2_dynamicBody) continue;  // the simulation handles those
+          if (gb->GetType() == b2_kinematicBody && other->owner->serial < bs.serial) continue;
+          if (!cs->trigger && !other->trigger) continue;
+          if (!LayersCollide(cs->layer, other->layer)) continue;
+          if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, gb->GetTransform())) continue;
+          FindOrCreatePair(cs, other).ownTouchStep = stepCount;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace ember

@@ -1,0 +1,171 @@
+#pragma once
+// Private to the physics layer: the world's bookkeeping around the Box2D world. Only the .cpp
+// files of this folder include it.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider2d.h"
+#include "platform/physics/collision2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody2d.h"
+
+namespace ember {
+
+class Behaviour;
+struct PairRecord;
+
+inline b2Vec2 ToB2(Vector2 v) {
+  return {v.x, v.y};
+}
+inline Vector2 FromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
+constexpr float kDegToRad = 0.017453292519943295f;
+constexpr float kRadToDeg = 57.29577951308232f;
+
+struct PhysicsBodyState {
+  Rigidbody2D* rb = nullptr;
+  b2Body* body = nullptr;
+  std::size_t index = 0;  // in Impl::bodies
+  std::uint32_t serial = 0;
+  std::vector<PhysicsColliderState*> colliders;
+  // The transform's pose as last read or written by the world; a difference means game code
+  // moved the object.
+  Vector2 syncedPosition{};
+  float syncedRotation = 0;
+  bool movePending = false;
+  Vector2 moveTarget{};
+  bool rotatePending = false;
+  float rotateTarget = 0;
+  b2Vec2 velocityBeforeMove{0, 0};
+  float angularVelocityBeforeMove = 0;
+  // The simulation's pose as last written to the transform.
+  b2Vec2 writtenPosition{0, 0};
+  float writtenAngle = 0;
+};
+
+struct PhysicsColliderState {
+  Collider2D* collider = nullptr;
+  PhysicsBodyState* owner = nullptr;  // null: a static collider on its own static body
+  b2Body* body = nullptr;             // the owner's body or the own static body
+  std::vector<b2Fixture*> fixtures;
+  std::vector<PairRecord*> pairs;  // every contact record this collider is part of
+  std::size_t index = 0;           // in Impl::colliders
+  std::uint32_t serial = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool shapeDirty = false;
+  bool onBodyObject = false;  // on the same object as its rigid body
+  // What the shape was built for: the world pose (static colliders) or the pose relative to the
+  // body (colliders on child objects), and the world scale.
+  Vector2 builtPosition{};
+  float builtRotation = 0;
+  Vector2 builtScale{1, 1};
+};
+
+// Two colliders that touch (or did until this step).
+struct PairRecord {
+  PhysicsColliderState* a = nullptr;  // the lower serial
+  PhysicsColliderState* b = nullptr;
+  std::uint64_t key = 0;
+  std::vector<b2Contact*> contacts;  // touching simulation contacts between their shapes
+  std::uint64_t ownTouchStep = 0;    // step in which our own kinematic scan saw them overlap
+  bool trigger = false;
+  bool reported = false;  // enter delivered, exit not yet
+  bool dead = false;
+};
+
+struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+  Impl();
+  ~Impl() override;
+
+  // Settings.
+  Vector2 gravity{0, -9.81f};
+  bool queriesHitTriggers = true;
+  bool queriesStartInColliders = true;
+  std::uint32_t ignoreMask[Physics2D::kLayerCount] = {};  // bit b of [a]: a and b pass through
+
+  b2World world{b2Vec2(0, -9.81f)};
+  std::vector<std::unique_ptr<PhysicsBodyState>> bodies;
+  std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
+  std::unordered_map<std::uint64_t, PairRecord> pairMap;
+  std::vector<PairRecord*> pairs;  // in order of first touch
+  std::uint32_t nextSerial = 1;
+  std::uint64_t stepCount = 0;
+  bool anyShapeDirty = false;
+  bool matrixChanged = false;
+  int deadPairs = 0;  // retired records waiting for Compact
+  std::vector<b2Fixture*> queryScratch;
+
+  // Scratch for message delivery, one slot per nesting level (handlers may cause exits).
+  struct Scratch {
+    Collision2D collision;
+    std::vector<Behaviour*> receivers;
+  };
+  std::vector<std::unique_ptr<Scratch>> scratch;
+  int depth = 0;
+
+  // ---- membership (physics_world.cpp) ----
+  PhysicsBodyState* EnsureBody(Rigidbody2D* rb);
+  void RemoveBody(Rigidbody2D* rb);
+  void AddCollider(Collider2D* c);
+  void RemoveCollider(Collider2D* c);
+  void RebuildShapes(PhysicsColliderState& cs);
+  void ApplyMass(PhysicsBodyState& bs);
+  void ApplyBodyType(PhysicsBodyState& bs);
+  void FlushDirtyShapes();
+  void RefilterAll();
+  // Re-attaches the colliders below `rb` after it joined or left.
+  void ReattachColliders(Rigidbody2D* rb, bool joined);
+
+  // ---- stepping (physics_step.cpp) ----
+  void Step(float dt, int velocityIterations, int positionIterations);
+  // Reads moved transforms: static colliders, changed shapes and layers, teleported bodies.
+  void SyncPoses();
+  void ApplyMoves(float dt);
+  void SyncAfterStep();
+  // Remembers `bs`'s present pose as the one both sides agree on.
+  void MarkSynced(PhysicsBodyState& bs);
+  void ScanKinematicTriggers();
+  void DeliverMessages();
+  void Compact();
+
+  // ---- contacts (physics_contacts.cpp) ----
+  PairRecord& FindOrCreatePair(PhysicsColliderState* x, PhysicsColliderState* y);
+  PairRecord* FindPair(PhysicsColliderState* x, PhysicsColliderState* y);
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+  bool LayersCollide(int layerA, int layerB) const {
+    return (ignoreMask[layerA & 31] & (1u << (layerB & 31))) == 0;
+  }
+  bool TouchingNow(PairRecord& r) const;
+  bool AnyAwake(const PairRecord& r) const;
+  enum class Phase { Enter, Stay, Exit };
+  void Deliver(PairRecord& r, Phase phase);
+  // Ends every pair of the collider (exit messages for those that were reported).
+  void DropPairs(PhysicsColliderState& cs);
+  Scratch& PushScratch();
+  void PopScratch() { --depth; }
+  void FillCollision(Collision2D& out, const PairRecord& r, const PhysicsColliderState& self,
+                     const PhysicsColliderState& other, bool withContacts);
+};
+
+inline PhysicsColliderState* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<PhysicsColliderState*>(f->GetUserData().pointer);
+}
+
+// The nearest enabled rigid body on the collider's object or above it.
+Rigidbody2D* ResolveBody(const Collider2D& c);
+// True when the component is still part of its object (not waiting to be destroyed).
+bool StillAttached(const Component& c);
+// Pose of a transform in the plane.
+Vector2 PlanarPosition(const Transform& t);
+
+}  // namespace ember

@@ -1,0 +1,186 @@
+#include "platform/physics/rigidbody2d.h"
+
+#include "platform/component_registry.h"
+#include "platform/engine.h"
+#include "platform/physics/physics_world_impl.h"
+
+EMBER_REGISTER_COMPONENT(ember::Rigidbody2D);
+
+namespace ember {
+namespace {
+
+PhysicsWorld::Impl* WorldImpl() {
+  PhysicsWorld* w = PhysicsWorld::Find();
+  return w ? &w->impl() : nullptr;
+}
+
+}  // namespace
+
+Rigidbody2D::Rigidbody2D() = default;
+
+Rigidbody2D::~Rigidbody2D() {
+  if (state_)
+    if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveBody(this);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (Engine::Exists()) PhysicsWorld::Get().impl().EnsureBody(this);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveBody(this);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+  bodyType_ = type;
+  if (state_)
+    if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyBodyType(*state_);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+  mass_ = mass;
+  if (state_)
+    if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyMass(*state_);
+}
+
+void Rigidbody2D::SetDrag(float drag) {
+  drag_ = drag;
+  if (state_) state_->body->SetLinearDamping(drag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag) {
+  angularDrag_ = drag;
+  if (state_) state_->body->SetAngularDamping(drag);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+  gravityScale_ = scale;
+  if (state_) state_->body->SetGravityScale(scale);
+}
+
+void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
+  sleepMode_ = mode;
+  if (state_) state_->body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+}
+
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
+  freezeRotation_ = freeze;
+  if (!state_) return;
+  state_->body->SetFixedRotation(freeze);
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyMass(*state_);
+}
+
+Vector2 Rigidbody2D::position() const {
+  if (state_) return FromB2(state_->body->GetPosition());
+  return PlanarPosition(transform());
+}
+
+void Rigidbody2D::SetPosition(Vector2 p) {
+  Transform& t = transform();
+  t.SetPosition({p.x, p.y, t.position().z});
+  if (!state_) return;
+  state_->body->SetTransform(ToB2(p), state_->body->GetAngle());
+  state_->movePending = false;
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->MarkSynced(*state_);
+}
+
+float Rigidbody2D::rotation() const {
+  if (state_) return state_->body->GetAngle() * kRadToDeg;
+  return transform().rotation();
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+  transform().SetRotation(degrees);
+  if (!state_) return;
+  state_->body->SetTransform(state_->body->GetPosition(), degrees * kDegToRad);
+  state_->rotatePending = false;
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->MarkSynced(*state_);
+}
+
+Vector2 Rigidbody2D::velocity() const {
+  if (state_) return FromB2(state_->body->GetLinearVelocity());
+  return pendingVelocity_;
+}
+
+void Rigidbody2D::SetVelocity(Vector2 v) {
+  if (state_)
+    state_->body->SetLinearVelocity(ToB2(v));
+  else
+    pendingVelocity_ = v;
+}
+
+float Rigidbody2D::angularVelocity() const {
+  if (state_) return state_->body->GetAngularVelocity() * kRadToDeg;
+  return pendingAngularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (state_)
+    state_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+  else
+    pendingAngularVelocity_ = degreesPerSecond;
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  if (!state_) return;
+  if (mode == ForceMode2D::Impulse)
+    state_->body->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else
+    state_->body->ApplyForceToCenter(ToB2(force), true);
+}
+
+void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+  if (!state_) return;
+  if (mode == ForceMode2D::Impulse)
+    state_->body->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
+  else
+    state_->body->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+}
+
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  if (!state_) return;
+  if (mode == ForceMode2D::Impulse)
+    state_->body->ApplyAngularImpulse(torque, true);
+  else
+    state_->body->ApplyTorque(torque, true);
+}
+
+void Rigidbody2D::MovePosition(Vector2 p) {
+  if (!state_) {
+    Transform& t = transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    return;
+  }
+  state_->movePending = true;
+  state_->moveTarget = p;
+}
+
+void Rigidbody2D::MoveRotation(float degrees) {
+  if (!state_) {
+    transform().SetRotation(degrees);
+    return;
+  }
+  state_->rotatePending = true;
+  state_->rotateTarget = degrees;
+}
+
+void Rigidbody2D::Sleep() {
+  if (state_)
+    state_->body->SetAwake(false);
+  else
+    pendingSleep_ = true;
+}
+
+void Rigidbody2D::WakeUp() {
+  if (state_)
+    state_->body->SetAwake(true);
+  else
+    pendingSleep_ = false;
+}
+
+bool Rigidbody2D::IsSleeping() const {
+  if (state_) return !state_->body->IsAwake();
+  return pendingSleep_;
+}
+
+}  // namespace ember
