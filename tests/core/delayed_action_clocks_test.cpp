@@ -107,15 +107,13 @@ TEST_F(DelayedActionClocksTest, ScaledEntryScheduledFromThePassWaitsForALaterPas
 }
 
 TEST_F(DelayedActionClocksTest, CustomTimeWithoutProviderStandsAtZero) {
-  DelayedActionCustomTime* custom = DelayedAction::CreateUsingCustomTime(nullptr);
-  custom->timeProvider = DelayedActionCustomTime::stub;
+  auto* custom = CreateGhost("own clock")->AddComponent<DelayedActionCustomTime>();
   custom->At(0, Note("zero"));
   custom->At(-3, Note("past"));
   custom->At(0.001f, Note("never"));
   engine.RunFor(5);
   EXPECT_EQ(ran, (std::vector<std::string>{"zero", "past"}));
   EXPECT_EQ(custom->pendingCount(), 1u);
-  EXPECT_EQ(DelayedActionCustomTime().now(), 0.0f);  // a new one starts on the stub
 }
 
 TEST_F(DelayedActionClocksTest, CustomTimeFollowsItsProviderAndIsReadPerEntry) {
