@@ -41,6 +41,7 @@ std::string DescribeJson(const nlohmann::json& value) {
     case nlohmann::json::value_t::object:
       return "an object";
     case nlohmann::json::value_t::array:
+      if (value.empty()) return "an empty list";
       return value.size() == 1 ? "a list of 1 item"
                                : "a list of " + std::to_string(value.size()) + " items";
     case nlohmann::json::value_t::null:

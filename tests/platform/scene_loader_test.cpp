@@ -1,0 +1,259 @@
+// Building objects from scene and template files: the object tree, references by relative path,
+// templates, and bad files rejected with the file, the JSON path and what was expected.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/asset_cache.h"
+#include "platform/data_test_support.h"
+#include "platform/scene_loader.h"
+
+namespace ember {
+namespace {
+using testdata::Flyer;
+using testdata::Marker;
+
+class SceneLoader : public testdata::AssetsFolder {
+ protected:
+  // Parses and builds `text` as the scene file "scenes/Test.json" into a new scene.
+  std::vector<GameObject*> Build(const std::string& text, DataErrors& errors) {
+    ParsedDataFile parsed = ParseDataText(text, "scenes/Test.json");
+    if (!parsed.errors.empty()) {
+      errors.Append(parsed.errors);
+      return {};
+    }
+    SceneId scene = Engine::Current().CreateScene("Test");
+    return BuildSceneObjects(parsed.doc, parsed.name, scene, AssetCache::Current(), errors);
+  }
+  std::vector<GameObject*> BuildOk(const std::string& text) {
+    DataErrors errors;
+    auto roots = Build(text, errors);
+    EXPECT_TRUE(errors.empty()) << errors.Lines().front();
+    return roots;
+  }
+};
+
+TEST_F(SceneLoader, BuildsTheObjectTreeWithItsValues) {
+  Engine engine;
+  auto roots = BuildOk(R"({"objects": [
+    {"name": "Level", "tag": "Finish", "layer": 8, "position": [1, 2], "rotation": 90,
+     "scale": [2, 3], "children": [
+       {"name": "Off", "active": false},
+       {"name": "Deep", "position": [0, 0, 4], "components": [{"type": "Marker", "id": 7}]}]},
+    {"name": "Camera"}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  GameObject* level = roots[0];
+  EXPECT_EQ(level->tag, "Finish");
+  EXPECT_EQ(level->layer, 8);
+  EXPECT_EQ(level->transform().localPosition(), Vector3(1, 2, 0));
+  EXPECT_EQ(level->transform().localRotation(), 90);
+  EXPECT_EQ(level->transform().localScale(), Vector3(2, 3, 1));
+  ASSERT_EQ(level->transform().childCount(), 2);
+  GameObject* off = level->transform().GetChild(0)->gameObject();
+  EXPECT_FALSE(off->activeSelf());
+  EXPECT_FALSE(off->activeInHierarchy());
+  GameObject* deep = level->transform().GetChild(1)->gameObject();
+  ASSERT_NE(deep->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(deep->GetComponent<Marker>()->id, 7);
+  SceneId scene = engine.FindScene("Test")->id;
+  for (GameObject* go : {level, off, deep, roots[1]}) EXPECT_EQ(go->scene(), scene);
+}
+
+TEST_F(SceneLoader, ReferencesFollowPathsFromTheHoldingObject) {
+  Engine engine;
+  auto roots = BuildOk(R"({"objects": [
+    {"name": "Level", "children": [
+      {"name": "Player", "components": [
+        {"type": "Flyer", "target": {"ref": "../../Camera"}, "anchor": {"ref": "Wing/Tip"},
+         "buddy": {"ref": "/Level/Friend"},
+         "route": [{"marker": {"ref": "."}}, {"marker": {"ref": ".."}}]}],
+       "children": [{"name": "Wing", "children": [{"name": "Tip"}]}]},
+      {"name": "Friend", "components": [{"type": "Marker"}, {"type": "Flyer"}]}]},
+    {"name": "Camera", "components": [{"type": "Flyer", "target": {"ref": "../Level"}}]}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  GameObject* player = roots[0]->transform().Find("Player")->gameObject();
+  Flyer* f = player->GetComponent<Flyer>();
+  EXPECT_EQ(f->target.Get(), roots[1]);
+  EXPECT_EQ(f->anchor.Get(), player->transform().Find("Wing/Tip"));
+  EXPECT_EQ(f->buddy.Get(),
+            roots[0]->transform().Find("Friend")->gameObject()->GetComponent<Flyer>());
+  EXPECT_EQ(f->route[0].marker.Get(), player);
+  EXPECT_EQ(f->route[1].marker.Get(), roots[0]);
+  EXPECT_EQ(roots[1]->GetComponent<Flyer>()->target.Get(), roots[0]);
+}
+
+TEST_F(SceneLoader, EveryObjectExistsBeforeTheFirstAwake) {
+  Engine engine;
+  BuildOk(R"({"objects": [
+    {"name": "First", "components": [{"type": "Flyer", "target": {"ref": "../Last"}}]},
+    {"name": "Last", "components": [{"type": "Flyer"}]}]})");
+  EXPECT_EQ(Flyer::awakes(),
+            (std::vector<std::string>{"First@0 target=Last", "Last@0 target=none"}));
+}
+
+TEST_F(SceneLoader, TemplatesAreBuiltOnceAndNeverRun) {
+  Engine engine;
+  Write("templates/Spark.json",
+        R"({"name": "Spark", "components": [{"type": "Flyer", "target": {"ref": "Glow"}}],
+            "children": [{"name": "Glow"}]})");
+  auto roots = BuildOk(R"({"objects": [
+    {"name": "A", "components": [{"type": "Flyer", "spawn": {"template": "Spark"}}]},
+    {"name": "B", "components": [{"type": "Flyer", "spawn": {"template": "Spark"},
+                                  "buddy": {"template": "Spark"}}]}]})");
+  GameObject* spark = roots[0]->GetComponent<Flyer>()->spawn.Get();
+  ASSERT_NE(spark, nullptr);
+  EXPECT_TRUE(spark->isTemplate());
+  EXPECT_EQ(roots[1]->GetComponent<Flyer>()->spawn.Get(), spark);  // cached
+  EXPECT_EQ(roots[1]->GetComponent<Flyer>()->buddy.Get(), spark->GetComponent<Flyer>());
+  engine.RunFrames(2);
+  EXPECT_EQ(Flyer::awakes(), (std::vector<std::string>{"A@0 target=none", "B@0 target=none"}));
+}
+
+TEST_F(SceneLoader, InstantiatedTemplatesPointInsideTheirOwnCopy) {
+  Engine engine;
+  Write("templates/Spark.json",
+        R"({"name": "Spark", "components": [{"type": "Flyer", "target": {"ref": "Glow"},
+                                             "spawn": {"template": "Ember"}}],
+            "children": [{"name": "Glow"}]})");
+  Write("templates/Ember.json", R"({"name": "Ember"})");
+  DataErrors errors;
+  std::string whyNot;
+  auto* spark = AssetCache::Current().Load<GameObject>("templates/Spark", errors, whyNot);
+  ASSERT_NE(spark, nullptr) << whyNot;
+  GameObject* copy = Instantiate(*spark);
+  Flyer* f = copy->GetComponent<Flyer>();
+  EXPECT_FALSE(copy->isTemplate());
+  EXPECT_EQ(f->target.Get(), copy->transform().Find("Glow")->gameObject());
+  EXPECT_NE(f->target.Get(), spark->GetComponent<Flyer>()->target.Get());
+  EXPECT_EQ(f->spawn.Get(), spark->GetComponent<Flyer>()->spawn.Get());  // outside: unchanged
+  EXPECT_EQ(Flyer::awakes(), (std::vector<std::string>{"Spark(Clone)@0 target=Glow"}));
+}
+
+struct BadFile {
+  const char* text;
+  const char* error;
+};
+
+class SceneLoaderBadFile : public SceneLoader, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SceneLoaderBadFile, IsRejectedNamingFilePathAndExpectation) {
+  Engine engine;
+  Write("templates/Crate.json", R"({"name": "Crate"})");
+  Write("templates/Broken.json", R"({"name": "Broken", "layer": 99})");
+  std::size_t objectsBefore = engine.objects().size();
+  DataErrors errors;
+  auto roots = Build(GetParam().text, errors);
+  EXPECT_TRUE(roots.empty());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.Lines().back(), GetParam().error);
+  // Nothing of a bad scene stays behind (loaded templates may).
+  std::size_t sceneObjects = 0;
+  for (auto& go : engine.objects()) sceneObjects += go->isTemplate() ? 0 : 1;
+  EXPECT_EQ(sceneObjects, objectsBefore);
+  EXPECT_TRUE(Flyer::awakes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneLoaderBadFile,
+    ::testing::Values(
+        BadFile{R"({"objects": [{"name": "A",)",
+                "scenes/Test.json: not valid JSON: parse error at line 1, column 27: syntax error "
+                "while parsing object key - unexpected end of input; expected string literal"},
+        BadFile{R"([])",
+                "scenes/Test.json: expected a scene {\"objects\": [...]}, got an empty list"},
+        BadFile{R"({"objects": [{"name": "A"}], "extra": 1})",
+                "scenes/Test.json: /extra: unknown key"},
+        BadFile{R"({"objects": [{"tag": "A"}]})",
+                "scenes/Test.json: /objects/0: expected a \"name\""},
+        BadFile{R"({"objects": [{"name": "A/B"}]})",
+                "scenes/Test.json: /objects/0/name: expected a non-empty name without '/', got "
+                "\"A/B\""},
+        BadFile{R"({"objects": [{"name": "A", "layer": 32}]})",
+                "scenes/Test.json: /objects/0/layer: expected a layer from 0 to 31, got 32"},
+        BadFile{R"({"objects": [{"name": "A", "colour": 1}]})",
+                "scenes/Test.json: /objects/0/colour: unknown field"},
+        BadFile{R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Lift"}]}]})",
+                "scenes/Test.json: /objects/1/components/0/type: unknown component type \"Lift\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
+                "scenes/Test.json: /objects/0/components/0/type: the Transform comes with every "
+                "object: set \"position\", \"rotation\" and \"scale\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [{"Lift": 2}]}]})",
+                "scenes/Test.json: /objects/0/components/0: expected a component type name"},
+        BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Flyer", "Lfit": 2}]}]})",
+                "scenes/Test.json: /objects/0/components/0/Lfit: unknown field"},
+        BadFile{R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+                  {"type": "Marker"}, {"type": "Flyer", "Lift": "high"}]}]}]})",
+                "scenes/Test.json: /objects/0/children/0/components/1/Lift: expected a number, "
+                "got \"high\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "target": {"ref": "../Camera"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/target/ref: reference \"../Camera\": no "
+                "root object named \"Camera\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "target": {"ref": "Wing"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/target/ref: reference \"Wing\": \"A\" "
+                "has no child named \"Wing\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "target": {"ref": "../.."}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/target/ref: reference \"../..\" climbs "
+                "above the file's root objects"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "buddy": {"ref": "../B"}}]}, {"name": "B"}]})",
+                "scenes/Test.json: /objects/0/components/0/buddy/ref: reference \"../B\" has no "
+                "testdata::Flyer"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "target": "Camera"}]}]})",
+                "scenes/Test.json: /objects/0/components/0/target: expected null, {\"ref\": path}, "
+                "{\"template\": name}, {\"resource\": name} or {\"asset\": name}, got \"Camera\""},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "spawn": {"template": "Barrel"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/spawn/template: cannot load template "
+                "\"Barrel\": no such file"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "spawn": {"template": "Broken"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/spawn/template: cannot load template "
+                "\"Broken\": it has errors"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "buddy": {"template": "Crate"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/buddy/template: template \"Crate\" has "
+                "no testdata::Flyer"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "spawn": {"template": "../../etc/passwd"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/spawn/template: template "
+                "\"../../etc/passwd\": \"../../etc/passwd\" leaves the assets folder"},
+        BadFile{R"({"objects": [{"name": "A", "components": [
+                  {"type": "Flyer", "spawn": {"resource": "/etc/passwd"}}]}]})",
+                "scenes/Test.json: /objects/0/components/0/spawn/resource: resource "
+                "\"/etc/passwd\": \"/etc/passwd\" is absolute; asset names are relative to the "
+                "assets folder"}));
+
+TEST_F(SceneLoader, ABrokenTemplateReportsItsOwnFileOnce) {
+  Engine engine;
+  Write("templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+  DataErrors errors;
+  Build(R"({"objects": [{"name": "A", "components": [
+           {"type": "Flyer", "spawn": {"template": "Broken"}, "target": {"template": "Broken"}}]}]})",
+        errors);
+  EXPECT_EQ(errors.Lines(),
+            (std::vector<std::string>{
+                "templates/Broken.json: /components/0/type: unknown component type \"Nope\"",
+                "scenes/Test.json: /objects/0/components/0/target/template: cannot load template "
+                "\"Broken\": it has errors",
+                "scenes/Test.json: /objects/0/components/0/spawn/template: cannot load template "
+                "\"Broken\": it has errors"}));
+}
+
+TEST_F(SceneLoader, ATemplateThatContainsItselfIsAnError) {
+  Engine engine;
+  Write("templates/Loop.json",
+        R"({"name": "Loop", "components": [{"type": "Flyer", "spawn": {"template": "Loop"}}]})");
+  DataErrors errors;
+  std::string whyNot;
+  EXPECT_EQ(AssetCache::Current().Load<GameObject>("templates/Loop", errors, whyNot), nullptr);
+  EXPECT_EQ(errors.Lines(), (std::vector<std::string>{
+                                "templates/Loop.json: /components/0/spawn/template: cannot load "
+                                "template \"Loop\": it refers to itself"}));
+}
+
+}  // namespace
+}  // namespace ember
