@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_reader.h"
@@ -132,6 +133,10 @@ GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
     source->volume = e.volume;
   }
   return node;
+}
+
+GameObject* BuildSoundsNode(Transform* parent) {
+  return BuildSoundsNode(AssetRoot().string(), parent);
 }
 
 }  // namespace ember

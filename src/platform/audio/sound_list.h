@@ -36,5 +36,7 @@ SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles = false);
 // Builds the "Sounds" node under `parent` (or at the root of the active scene). Entries with
 // errors, or whose file cannot be loaded, are logged and left out.
 GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent = nullptr);
+// The same from the game's assets folder.
+GameObject* BuildSoundsNode(Transform* parent = nullptr);
 
 }  // namespace ember

@@ -1,0 +1,14 @@
+#include "core/sounds_late_update.h"
+
+#include "core/sounds.h"
+#include "platform/component_registry.h"
+
+EMBER_REGISTER_COMPONENT(ember::SoundsLateUpdate);
+
+namespace ember {
+
+void SoundsLateUpdate::LateUpdate() {
+  Sounds::ManualLateUpdate();
+}
+
+}  // namespace ember

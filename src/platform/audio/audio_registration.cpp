@@ -1,0 +1,45 @@
+// What the audio module adds to the data layer: WAV files load as AudioClip assets (so scenes
+// can name a clip: { "asset": "sounds/click.wav" }), and the sound list names the game's sounds
+// for `ember check --list-sounds`.
+#include <memory>
+
+#include "platform/asset_cache.h"
+#include "platform/asset_paths.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_list.h"
+#include "platform/audio/wav_reader.h"
+#include "platform/data_check.h"
+
+namespace ember {
+namespace {
+
+LoadedAsset LoadClipFile(const std::filesystem::path& file, const std::string& name, AssetCache&,
+                         DataErrors& errors) {
+  WavResult wav = ReadWavFile(file.string());
+  if (!wav.samples) {
+    errors.Add(AssetDisplayName(file), "", wav.error.substr(wav.error.find(": ") + 2));
+    return {};
+  }
+  auto clip = std::make_unique<AudioClip>(file.stem().string(), std::move(wav.samples->data),
+                                          wav.samples->channels, wav.samples->frequency);
+  LoadedAsset asset;
+  asset.object = clip.get();
+  asset.owned = std::move(clip);
+  return asset;
+}
+
+std::vector<std::string> SoundListNames() {
+  std::vector<std::string> names;
+  for (const SoundListEntry& e : ReadSoundList(AssetRoot().string()).entries)
+    names.push_back(e.name);
+  return names;
+}
+
+}  // namespace
+}  // namespace ember
+
+EMBER_REGISTER_ASSET_LOADER(ember::AudioClip, &ember::LoadClipFile, ".wav");
+namespace {
+[[maybe_unused]] const bool kSoundNamesRegistered =
+    ember::RegisterSoundNameProvider(&ember::SoundListNames);
+}

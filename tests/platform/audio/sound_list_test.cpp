@@ -1,0 +1,132 @@
+// The sound list: the game's real list names every sound the game plays, its files are built,
+// and a bad list is reported with the place of each fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_list.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+
+namespace ember {
+namespace {
+
+std::set<std::string> GameSoundNames() {
+  std::set<std::string> names = {"MusicMenu",  "Music (1)", "BurnBackground", "Burning",   "Boost",
+                                 "BoostReady", "Click",     "GameOver",       "RepairDone"};
+  for (int i = 1; i <= 4; ++i) names.insert("CatchFire (" + std::to_string(i) + ")");
+  for (int i = 1; i <= 4; ++i) names.insert("CollideSpark (" + std::to_string(i) + ")");
+  for (int i = 1; i <= 6; ++i) names.insert("VO-Laugh (" + std::to_string(i) + ")");
+  for (int i = 1; i <= 9; ++i) names.insert("VO-Hit (" + std::to_string(i) + ")");
+  for (int i = 1; i <= 3; ++i) names.insert("GasTube Explosion (" + std::to_string(i) + ")");
+  return names;
+}
+
+TEST(GameSoundList, NamesEverySoundAndEveryFileIsBuilt) {
+  SoundList list = ReadSoundList(EMBER_ASSETS_DIR, true);
+  EXPECT_TRUE(list.errors.empty()) << list.errors.front();
+  std::set<std::string> listed;
+  for (const auto& e : list.entries) listed.insert(e.name);
+  for (const std::string& name : GameSoundNames()) EXPECT_TRUE(listed.count(name)) << name;
+  for (const auto& e : list.entries) {
+    bool music = e.name.rfind("Music", 0) == 0;
+    EXPECT_EQ(e.group, music ? "Music" : "Sfx") << e.name;
+  }
+}
+
+TEST(GameSoundList, LoopsAreSeamlessAndNothingClips) {
+  Engine engine;
+  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+  for (const auto& e : ReadSoundList(EMBER_ASSETS_DIR).entries) {
+    SCOPED_TRACE(e.name);
+    AudioClip* clip = audio->LoadClip(std::string(EMBER_ASSETS_DIR) + "/" + e.file, e.name);
+    ASSERT_NE(clip, nullptr);
+    const auto& d = clip->data();
+    float peak = 0;
+    for (float v : d) peak = std::max(peak, std::fabs(v));
+    EXPECT_LT(peak, 0.95f);
+    if (!e.loop) continue;
+    // At the seam the step from the last sample to the first is no larger than the steps
+    // inside the loop: no click.
+    float largestStep = 0;
+    for (std::size_t i = 1; i < d.size(); ++i)
+      largestStep = std::max(largestStep, std::fabs(d[i] - d[i - 1]));
+    EXPECT_LE(std::fabs(d.front() - d.back()), largestStep * 0.5f + 1e-3f);
+  }
+}
+
+class BadListFixture : public ::testing::Test {
+ protected:
+  void Write(const std::string& text) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / kSoundListFile) << text;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "ember_sound_list_test";
+};
+
+TEST_F(BadListFixture, EachFaultIsNamedWithItsPlace) {
+  Write(R"({"sounds": [
+    {"name": "Ok", "file": "sounds/ok.wav", "group": "Sfx"},
+    {"name": "Escape", "file": "../../secret.wav", "group": "Sfx"},
+    {"name": "Ok", "file": "sounds/ok.wav", "group": "Sfx"},
+    {"name": "Loud", "file": "sounds/x.wav", "group": "Sfx", "volume": 2},
+    {"name": "Odd", "file": "sounds/x.wav", "group": "Voices", "lop": true},
+    {"file": "/abs.wav", "group": "Music"}
+  ]})");
+  SoundList list = ReadSoundList(dir.string());
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].name, "Ok");
+  const std::vector<std::string> expected = {
+      "sounds.json: /sounds/1/file: must be a path inside assets/, got \"../../secret.wav\"",
+      "sounds.json: /sounds/2/name: the sound \"Ok\" is listed twice",
+      "sounds.json: /sounds/3/volume: expected a number from 0 to 1",
+      "sounds.json: /sounds/4/group: expected \"Music\", \"Sfx\" or \"Master\", got \"Voices\"",
+      "sounds.json: /sounds/4/lop: unknown key",
+      "sounds.json: /sounds/5/name: expected a non-empty text",
+      "sounds.json: /sounds/5/file: must be a path inside assets/, got \"/abs.wav\"",
+  };
+  EXPECT_EQ(list.errors, expected);
+}
+
+TEST_F(BadListFixture, MissingOrBrokenFiles) {
+  SoundList missing = ReadSoundList(dir.string());
+  EXPECT_EQ(missing.errors, std::vector<std::string>{"sounds.json: cannot be read"});
+  Write("{\"sounds\": [");
+  EXPECT_EQ(ReadSoundList(dir.string()).errors,
+            std::vector<std::string>{"sounds.json: not valid JSON"});
+  Write(R"({"sounds": [{"name": "Gone", "file": "sounds/gone.wav", "group": "Sfx"}]})");
+  SoundList checked = ReadSoundList(dir.string(), true);
+  ASSERT_EQ(checked.errors.size(), 1u);
+  EXPECT_NE(checked.errors[0].find("Gone"), std::string::npos);
+}
+
+TEST(SoundsNode, OneChildPerSoundWithItsClipAndGroup) {
+  Engine engine;
+  GameObject* node = BuildSoundsNode(EMBER_ASSETS_DIR);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->name, "Sounds");
+  AudioMixer& mixer = engine.GetSystem<AudioSystem>()->mixer();
+  SoundList list = ReadSoundList(EMBER_ASSETS_DIR);
+  ASSERT_EQ(node->transform().children().size(), list.entries.size());
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    GameObject* child = node->transform().children()[i]->gameObject();
+    SCOPED_TRACE(list.entries[i].name);
+    EXPECT_EQ(child->name, list.entries[i].name);
+    auto* source = child->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->clip);
+    EXPECT_EQ(source->outputAudioMixerGroup.Get(), mixer.FindGroup(list.entries[i].group));
+    EXPECT_EQ(source->loop, list.entries[i].loop);
+    EXPECT_FALSE(source->playOnAwake);
+    EXPECT_FALSE(source->isPlaying());
+  }
+}
+
+}  // namespace
+}  // namespace ember
