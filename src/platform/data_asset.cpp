@@ -42,14 +42,19 @@ std::unique_ptr<DataAsset> BuildDataAsset(const json& doc, const std::string& fi
         "expected a data asset {\"type\": ..., \"fields\": {...}}, got " + DescribeJson(doc));
     return nullptr;
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "type" && it.key() != "fields")
-      errors.Add(file, JsonPath("", it.key()), "unknown key");
   auto type = doc.find("type");
+  if (type == doc.end() && (doc.contains("name") || doc.contains("components"))) {
+    errors.Add(file, "",
+               "expected a data asset {\"type\": ..., \"fields\": {...}}, got a template");
+    return nullptr;
+  }
   if (type == doc.end() || !type->is_string()) {
     errors.Add(file, type == doc.end() ? "" : "/type", "expected a data asset type name");
     return nullptr;
   }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "type" && it.key() != "fields")
+      errors.Add(file, JsonPath("", it.key()), "unknown key");
   const auto& typeName = type->get_ref<const std::string&>();
   DataAssetFactory factory = DataAssetRegistry::Find(typeName);
   if (!factory) {

@@ -13,7 +13,7 @@ namespace {
 // Where a scene's file lies; nullopt (with the reason) when the name is unusable.
 std::optional<fs::path> SceneFile(std::string_view name, std::string& error) {
   if (name.empty() || name.find('/') != std::string_view::npos) {
-    error = "\"" + std::string(name) + "\" is not a scene name";
+    error = "\"" + std::string(name) + "\" is not a scene name (a file name without '/')";
     return std::nullopt;
   }
   return ResolveAssetPath(std::string(name) + ".json", error, "scenes");
@@ -62,8 +62,8 @@ void LogErrors(std::string_view name, const DataErrors& errors) {
 SceneId SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   std::string error;
   auto file = SceneFile(name, error);
-  ParsedDataFile parsed = file ? ParseDataFile(*file, AssetDisplayName(*file))
-                               : FailedParse("scenes/" + std::string(name), error);
+  ParsedDataFile parsed =
+      file ? ParseDataFile(*file, AssetDisplayName(*file)) : FailedParse("scenes", error);
   DataErrors errors;
   SceneId scene = BuildScene(std::string(name), parsed, mode, errors);
   if (scene == kNoScene) LogErrors(name, errors);
@@ -114,7 +114,7 @@ void SceneLoadSystem::Begin(std::shared_ptr<AsyncOperation> op, LoadSceneMode mo
   auto file = SceneFile(p.op->name_, error);
   if (!file) {
     std::promise<ParsedDataFile> failed;
-    failed.set_value(FailedParse("scenes/" + p.op->name_, error));
+    failed.set_value(FailedParse("scenes", error));
     p.parsed = failed.get_future();
   } else {
     std::string display = AssetDisplayName(*file);  // the root is read on the main thread
