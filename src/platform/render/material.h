@@ -1,11 +1,12 @@
 #pragma once
 // Material: how a renderer's pixels are made: a tint, a blend mode and a draw queue. The shader
 // name is kept for data and tools ("ShadowCaster" marks the material of shadow-only meshes).
+// Materials are data assets: { "type": "Material", "fields": { "blendMode": "Additive" } }.
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "platform/object.h"
+#include "platform/data_asset.h"
 #include "platform/vector.h"
 
 namespace ember {
@@ -15,27 +16,29 @@ enum class BlendMode { Alpha, Additive, Multiply };
 EMBER_ENUM_NAMES(ember::BlendMode, "Alpha", "Additive", "Multiply");
 namespace ember {
 
-class Material final : public Object {
- public:
+class Material final : public DataAsset {
+  EMBER_DATA_ASSET(Material)
+
   Material() = default;
-  explicit Material(std::string name, std::string shader = "Sprites/Default")
-      : name_(std::move(name)), shader_(std::move(shader)) {}
+  explicit Material(std::string materialName, std::string shader = "Sprites/Default")
+      : shader_(std::move(shader)) {
+    name = std::move(materialName);
+  }
   // A new material with the same settings (a new object with its own id).
   Material(const Material& other)
-      : Object(),
-        name_(other.name_),
+      : DataAsset(),
         shader_(other.shader_),
         color_(other.color_),
         blend_(other.blend_),
-        renderQueue_(other.renderQueue_) {}
+        renderQueue_(other.renderQueue_) {
+    name = other.name;
+  }
   Material& operator=(const Material&) = delete;
   static std::unique_ptr<Material> Create(std::string name,
                                           std::string shader = "Sprites/Default") {
     return std::make_unique<Material>(std::move(name), std::move(shader));
   }
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
   const std::string& shader() const { return shader_; }
   void SetShader(std::string shader) { shader_ = std::move(shader); }
   Color color() const { return color_; }
@@ -48,7 +51,6 @@ class Material final : public Object {
 
   template <class V>
   void Fields(V& v) {
-    v("name", name_);
     v("shader", shader_);
     v("color", color_);
     v("blendMode", blend_);
@@ -56,7 +58,6 @@ class Material final : public Object {
   }
 
  private:
-  std::string name_;
   std::string shader_ = "Sprites/Default";
   Color color_ = Color::white();
   BlendMode blend_ = BlendMode::Alpha;

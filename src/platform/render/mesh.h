@@ -1,28 +1,28 @@
 #pragma once
 // Mesh: triangles over a list of vertices in the owner's local space (x, y; z is depth).
 // Optional per-vertex normals, texture coordinates and colours. Meshes are assets: mesh filters
-// point at them through Ref<Mesh>, and whoever builds a mesh owns it.
+// point at them through Ref<Mesh>, and whoever builds a mesh owns it. Mesh files are data
+// assets: { "type": "Mesh", "fields": { "vertices": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1,
+// 2] } }.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/data_asset.h"
 #include "platform/render/bounds.h"
 #include "platform/vector.h"
 
 namespace ember {
 
-class Mesh final : public Object {
- public:
-  Mesh() = default;
-  explicit Mesh(std::string name) : name_(std::move(name)) {}
-  static std::unique_ptr<Mesh> Create(std::string name = "") {
-    return std::make_unique<Mesh>(std::move(name));
-  }
+class Mesh final : public DataAsset {
+  EMBER_DATA_ASSET(Mesh)
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  Mesh() = default;
+  explicit Mesh(std::string meshName) { name = std::move(meshName); }
+  static std::unique_ptr<Mesh> Create(std::string meshName = "") {
+    return std::make_unique<Mesh>(std::move(meshName));
+  }
 
   const std::vector<Vector3>& vertices() const { return vertices_; }
   void SetVertices(std::vector<Vector3> v) { vertices_ = std::move(v); }
@@ -57,6 +57,15 @@ class Mesh final : public Object {
   }
   const Bounds& bounds() const { return bounds_; }
 
+  template <class V>
+  void Fields(V& v) {
+    v("vertices", vertices_);
+    v("normals", normals_);
+    v("uv", uv_);
+    v("colors", colors_);
+    v("triangles", triangles_);
+  }
+
   // True when every index points at a vertex and the count is a multiple of three.
   bool HasValidTriangles() const {
     if (triangles_.size() % 3 != 0) return false;
@@ -66,7 +75,6 @@ class Mesh final : public Object {
   }
 
  private:
-  std::string name_;
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;

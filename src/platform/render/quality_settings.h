@@ -34,7 +34,7 @@ class QualitySettings {
   static int GetQualityLevel() { return level_; }
   // Out-of-range levels are ignored. `applyExpensiveChanges` is accepted for callers that ask
   // for it; every change here is cheap to apply at once.
-  static void SetQualityLevel(int index, bool applyExpensiveChanges = true) {
+  static void SetQualityLevel(int index, bool /*applyExpensiveChanges*/ = true) {
     if (index >= 0 && index < static_cast<int>(kLevels.size())) level_ = index;
   }
   // The level's index, or -1 for a name that is not a level (exact comparison).

@@ -1,0 +1,78 @@
+// `ember play` (and plain `ember`): the game in a window, on the start scene.
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/command.h"
+#include "app/start_scene.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_input.h"
+#include "platform/render/window.h"
+#include "platform/scene_manager.h"
+
+namespace ember::app {
+namespace {
+
+struct PlayOptions {
+  std::string settings;
+  unsigned seed = 0;
+  bool seedGiven = false;
+  std::string driver = "opengl";
+};
+
+[[noreturn]] void NoDisplay(const std::string& why) {
+  std::cerr << "ember play: cannot open a window (" << why << ").\n"
+            << "Without a display, run the game headless with `ember sim`, or draw a frame to a "
+               "PNG with `ember screenshot --out FILE.png`.\n";
+  throw CLI::RuntimeError(1);
+}
+
+void RunPlay(const PlayOptions& o) {
+  PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
+  Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
+  std::string error;
+  WindowOptions wo;
+  wo.driver = o.driver;
+  std::unique_ptr<Window> window = Window::Open(wo, error);
+  if (!window) NoDisplay(error);
+
+  SdlInput input;
+  window->Attach(input);
+  Engine engine(std::make_unique<SteadyClock>());
+  engine.SetInputSource(&input);
+  Window* w = window.get();
+  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
+  if (SceneManager::LoadScene(kStartScene) == kNoScene) {
+    std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
+    throw CLI::RuntimeError(1);
+  }
+  while (!input.quitRequested()) engine.Frame();
+  PlayerPrefs::Save();
+}
+
+void AddPlayCommand(CLI::App& app) {
+  auto o = std::make_shared<PlayOptions>();
+  CLI::App* cmd = app.add_subcommand("play", "Play in a window (the default)");
+  cmd->add_option("--settings", o->settings, "Stored settings file to use");
+  cmd->add_option_function<unsigned>(
+      "--seed",
+      [o](unsigned seed) {
+        o->seed = seed;
+        o->seedGiven = true;
+      },
+      "Seed of the game's random numbers (default: from the clock)");
+  cmd->add_option("--renderer", o->driver, "SDL renderer to try first: opengl or software")
+      ->capture_default_str();
+  cmd->callback([o] { RunPlay(*o); });
+}
+
+const bool kRegistered = RegisterCommand({"play", 10, &AddPlayCommand});
+
+}  // namespace
+}  // namespace ember::app

@@ -1,0 +1,85 @@
+// `ember screenshot --out FILE.png`: runs a scene headless on the simulated clock and writes
+// the frame drawn after S seconds of game time as a PNG, drawn offscreen (no display needed).
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "app/command.h"
+#include "app/start_scene.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/render/offscreen_surface.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/scene_manager.h"
+
+namespace ember::app {
+namespace {
+
+struct ScreenshotOptions {
+  std::string out;
+  std::string size = "1280x720";
+  double seconds = 1;
+  std::string scene = kStartScene;
+  std::string quality;
+  unsigned seed = 1;
+};
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+void Fail(const std::string& message) {
+  std::cerr << "ember screenshot: " << message << '\n';
+  throw CLI::RuntimeError(1);
+}
+
+void RunScreenshot(const ScreenshotOptions& o) {
+  std::smatch m;
+  if (!std::regex_match(o.size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")))
+    Fail("--size must look like 1280x720, not \"" + o.size + "\"");
+  int width = std::stoi(m[1]), height = std::stoi(m[2]);
+  if (!(o.seconds >= 0) || o.seconds > 3600) Fail("--seconds must be between 0 and 3600");
+  if (!o.quality.empty()) {
+    int level = QualitySettings::IndexOf(o.quality);
+    if (level < 0) Fail("unknown quality \"" + o.quality + "\" (Ultra, Medium or Low)");
+    QualitySettings::SetQualityLevel(level);
+  }
+  std::string error;
+  std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create(width, height, error);
+  if (!surface) Fail(error);
+
+  Random::InitState(o.seed);
+  Engine engine;
+  if (SceneManager::LoadScene(o.scene) == kNoScene)
+    Fail("cannot load the scene \"" + o.scene + "\"");
+  // Only the last frame is drawn: the ones before it only move the game on.
+  long frames = std::max(1L, std::lround(o.seconds / kFrameSeconds));
+  engine.RunFrames(static_cast<int>(frames - 1), kFrameSeconds);
+  engine.AddSystem<RenderSystem>(surface->renderer());
+  engine.RunFrames(1, frames > 1 || o.seconds > 0 ? kFrameSeconds : 0);
+  if (!surface->SavePng(o.out, error)) Fail("cannot write " + o.out + ": " + error);
+  std::cout << "wrote " << o.out << " (" << width << "x" << height << ", " << o.scene << " after "
+            << o.seconds << " s)\n";
+}
+
+void AddScreenshotCommand(CLI::App& app) {
+  auto o = std::make_shared<ScreenshotOptions>();
+  CLI::App* cmd = app.add_subcommand("screenshot", "Draw a scene headless into a PNG file");
+  cmd->add_option("--out", o->out, "The PNG file to write")->required();
+  cmd->add_option("--size", o->size, "Picture size WxH")->capture_default_str();
+  cmd->add_option("--seconds", o->seconds, "Game time to run before the picture is taken")
+      ->capture_default_str();
+  cmd->add_option("--scene", o->scene, "Scene to load from assets/scenes/")->capture_default_str();
+  cmd->add_option("--quality", o->quality, "Quality level: Ultra, Medium or Low");
+  cmd->add_option("--seed", o->seed, "Seed of the game's random numbers")->capture_default_str();
+  cmd->callback([o] { RunScreenshot(*o); });
+}
+
+const bool kRegistered = RegisterCommand({"screenshot", 40, &AddScreenshotCommand});
+
+}  // namespace
+}  // namespace ember::app

@@ -1,0 +1,221 @@
+#include "platform/render/light_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/scene_painter.h"
+#include "platform/transform.h"
+
+namespace ember {
+namespace {
+
+constexpr int kDiscSegments = 40;
+// Brightness at 0, 1/4, 1/2 and 3/4 of the range: (1 - d)^2, so the edge fades out softly.
+constexpr float kRing[4] = {1.f, 0.5625f, 0.25f, 0.0625f};
+
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+Color Scaled(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s, 1};
+}
+
+}  // namespace
+
+void ConvexHull(std::vector<Vector2>& points, std::vector<Vector2>& hull) {
+  hull.clear();
+  if (points.size() < 3) {
+    hull = points;
+    return;
+  }
+  std::sort(points.begin(), points.end(),
+            [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  hull.resize(points.size() * 2);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+    while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+}
+
+LightPainter::LightPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+LightPainter::~LightPainter() {
+  if (lightMap_) SDL_DestroyTexture(lightMap_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+SDL_Texture* LightPainter::Target(SDL_Texture*& texture, int w, int h) {
+  int tw = 0, th = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (!texture || tw != w || th != h) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+void LightPainter::DrawDisc(const ViewMapping& m, Vector2 center, float range, Color color) {
+  vertices_.clear();
+  indices_.clear();
+  Vector2 c = m.ToPixel(center);
+  float r = m.ToPixels(range);
+  vertices_.push_back({{c.x, c.y}, ToSdlColor(Scaled(color, kRing[0])), {0, 0}});
+  for (int ring = 1; ring <= 4; ++ring) {
+    Color rc = ring < 4 ? Scaled(color, kRing[ring]) : Color{0, 0, 0, 1};
+    float rr = r * static_cast<float>(ring) / 4.f;
+    for (int s = 0; s < kDiscSegments; ++s) {
+      float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kDiscSegments;
+      vertices_.push_back(
+          {{c.x + std::cos(a) * rr, c.y + std::sin(a) * rr}, ToSdlColor(rc), {0, 0}});
+    }
+  }
+  for (int s = 0; s < kDiscSegments; ++s) {
+    int n = (s + 1) % kDiscSegments;
+    indices_.insert(indices_.end(), {0, 1 + s, 1 + n});
+    for (int ring = 1; ring < 4; ++ring) {
+      int a = 1 + (ring - 1) * kDiscSegments, b = 1 + ring * kDiscSegments;
+      indices_.insert(indices_.end(), {a + s, b + s, b + n, a + s, b + n, a + n});
+    }
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void LightPainter::DrawShadow(const ViewMapping& m, const ShadowCaster& caster, Vector2 light,
+                              float reach, Uint8 alpha) {
+  hullInput_.clear();
+  for (Vector2 p : caster.points) {
+    Vector2 away = (p - light).normalized();
+    hullInput_.push_back(p);
+    hullInput_.push_back(p + away * reach);
+  }
+  ConvexHull(hullInput_, hull_);
+  if (hull_.size() < 3) return;
+  vertices_.clear();
+  indices_.clear();
+  SDL_Color black{0, 0, 0, alpha};
+  for (Vector2 p : hull_) {
+    Vector2 px = m.ToPixel(p);
+    vertices_.push_back({{px.x, px.y}, black, {0, 0}});
+  }
+  for (int i = 1; i + 1 < static_cast<int>(hull_.size()); ++i)
+    indices_.insert(indices_.end(), {0, i, i + 1});
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++shadowsDrawn_;
+}
+
+// The caster's own face stays lit by the light it blocks: shadows fall behind things.
+void LightPainter::RelightCaster(const ViewMapping& m, const ShadowCaster& caster,
+                                 const Light& light) {
+  if (caster.triangles.empty()) return;
+  Vector2 l = light.transform().position();
+  Color color = Scaled(light.color, std::min(light.intensity, 1.f));
+  vertices_.clear();
+  for (Vector2 p : caster.points) {
+    float d = std::min(Vector2::Distance(p, l) / light.range, 1.f);
+    Vector2 px = m.ToPixel(p);
+    vertices_.push_back({{px.x, px.y}, ToSdlColor(Scaled(color, (1 - d) * (1 - d))), {0, 0}});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     caster.triangles.data(), static_cast<int>(caster.triangles.size()));
+}
+
+void LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
+                         std::span<const ShadowCaster> casters, const QualityLevel& quality,
+                         int maxLights, SDL_Rect viewport) {
+  shadowsDrawn_ = 0;
+  int div = std::max(quality.lightMapDivisor, 1);
+  int w = std::max(viewport.w / div, 1), h = std::max(viewport.h / div, 1);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (!Target(lightMap_, w, h)) return;
+  ViewMapping m = mapping;
+  m.scale = static_cast<float>(w) / mapping.viewport.width;
+
+  // The lights nearest the middle of the view win when there are more than the path allows.
+  chosen_.assign(lights.begin(), lights.end());
+  if (maxLights > 0 && static_cast<int>(chosen_.size()) > maxLights) {
+    auto nearer = [&](const Light* a, const Light* b) {
+      return Vector2::Distance(a->transform().position(), mapping.center) <
+             Vector2::Distance(b->transform().position(), mapping.center);
+    };
+    std::stable_sort(chosen_.begin(), chosen_.end(), nearer);
+    chosen_.resize(static_cast<std::size_t>(maxLights));
+  }
+
+  SDL_SetRenderTarget(renderer_, lightMap_);
+  SDL_Color ambient = ToSdlColor(RenderSettings::ambientLight());
+  SDL_SetRenderDrawColor(renderer_, ambient.r, ambient.g, ambient.b, 255);
+  SDL_RenderClear(renderer_);
+  for (const Light* light : chosen_) {
+    Vector2 pos = light->transform().position();
+    Color color = Scaled(light->color, std::min(light->intensity, 1.f));
+    bool shadows = quality.shadows && light->shadows != LightShadows::None && !casters.empty();
+    if (!shadows || !Target(scratch_, w, h)) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+      DrawDisc(m, pos, light->range, color);
+      continue;
+    }
+    // Each shadowed light is drawn alone, its shadows cut out, then added to the map.
+    SDL_SetRenderTarget(renderer_, scratch_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+    DrawDisc(m, pos, light->range, color);
+    bool soft = quality.softShadows && light->shadows == LightShadows::Soft;
+    float reach = light->range * 2;
+    for (const ShadowCaster& caster : casters) {
+      bool near = caster.max.x > pos.x - light->range && caster.min.x < pos.x + light->range &&
+                  caster.max.y > pos.y - light->range && caster.min.y < pos.y + light->range;
+      bool inside = pos.x > caster.min.x && pos.x < caster.max.x && pos.y > caster.min.y &&
+                    pos.y < caster.max.y;
+      if (!near || inside) continue;
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      DrawShadow(m, caster, pos, reach, 255);
+      if (soft) {
+        // A penumbra: the shadow seen from two points beside the light, half dark.
+        Vector2 side = Vector2{-(caster.min.y + caster.max.y) * 0.5f + pos.y,
+                               (caster.min.x + caster.max.x) * 0.5f - pos.x}
+                           .normalized() *
+                       (light->range * 0.05f);
+        DrawShadow(m, caster, pos + side, reach, 110);
+        DrawShadow(m, caster, pos - side, reach, 110);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      RelightCaster(m, caster, *light);
+    }
+    SDL_SetRenderTarget(renderer_, lightMap_);
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(renderer_, scratch_, nullptr, nullptr);
+  }
+
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+}
+
+void LightPainter::DrawGlow(const ViewMapping& mapping, const std::vector<Light*>& lights,
+                            SDL_Rect viewport) {
+  SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+  for (const Light* light : lights) {
+    float strength = 0.22f * light->intensity;
+    DrawDisc(mapping, light->transform().position(), light->range * 0.45f,
+             Scaled(light->color, std::min(strength, 1.f)));
+  }
+}
+
+}  // namespace ember

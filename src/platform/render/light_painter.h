@@ -1,0 +1,64 @@
+#pragma once
+// The light map: a picture of how lit each place is, starting at the ambient colour, with every
+// light adding a soft disc of its colour that fades to nothing at its range. Shadow casters
+// (the invisible extruded meshes) block lights that cast shadows: their shadow runs away from
+// the light to the edge of its range. The map is then multiplied over the drawn scene.
+#include <span>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/render/quality_settings.h"
+#include "platform/render/view_mapping.h"
+
+namespace ember {
+
+class Light;
+
+// A shadow caster in world space: the points of its outline and its triangles.
+struct ShadowCaster {
+  std::vector<Vector2> points;
+  std::vector<int> triangles;
+  Vector2 min{}, max{};
+};
+
+class LightPainter {
+ public:
+  explicit LightPainter(SDL_Renderer* renderer);
+  ~LightPainter();
+  LightPainter(const LightPainter&) = delete;
+  LightPainter& operator=(const LightPainter&) = delete;
+
+  // Multiplies the light map over the present target's viewport. `maxLights` caps how many
+  // lights are drawn (the nearest to the view's centre), 0 for all.
+  void Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
+             std::span<const ShadowCaster> casters, const QualityLevel& quality, int maxLights,
+             SDL_Rect viewport);
+  // Adds a warm glow of every light directly over the scene (pictures allowed to run brighter
+  // than white).
+  void DrawGlow(const ViewMapping& mapping, const std::vector<Light*>& lights, SDL_Rect viewport);
+
+  int shadowsDrawn() const { return shadowsDrawn_; }
+
+ private:
+  void DrawDisc(const ViewMapping& m, Vector2 center, float range, Color color);
+  void DrawShadow(const ViewMapping& m, const ShadowCaster& caster, Vector2 light, float reach,
+                  Uint8 alpha);
+  void RelightCaster(const ViewMapping& m, const ShadowCaster& caster, const Light& light);
+  SDL_Texture* Target(SDL_Texture*& texture, int w, int h);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* lightMap_ = nullptr;
+  SDL_Texture* scratch_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Vector2> hullInput_;
+  std::vector<Vector2> hull_;
+  std::vector<const Light*> chosen_;
+  int shadowsDrawn_ = 0;
+};
+
+// The convex hull of `points`, counter-clockwise, into `hull` (Andrew's monotone chain).
+void ConvexHull(std::vector<Vector2>& points, std::vector<Vector2>& hull);
+
+}  // namespace ember

@@ -1,0 +1,65 @@
+#include "platform/render/offscreen_surface.h"
+
+#include <SDL_image.h>
+
+namespace ember {
+
+std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
+                                                           std::string& error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    error = "picture size must be between 1x1 and 16384x16384";
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(surface, renderer));
+}
+
+OffscreenSurface::~OffscreenSurface() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* OffscreenSurface::surface() {
+  SDL_RenderFlush(renderer_);
+  return surface_;
+}
+
+Color OffscreenSurface::PixelAt(int x, int y) {
+  SDL_Surface* s = surface();
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return Color::clear();
+  const auto* row =
+      static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+  Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+  return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+}
+
+bool OffscreenSurface::SavePng(const std::string& file, std::string& error) {
+  // The picture is opaque: drop whatever alpha the drawing left behind.
+  SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface(), SDL_PIXELFORMAT_RGB24, 0);
+  if (!opaque) {
+    error = SDL_GetError();
+    return false;
+  }
+  int rc = IMG_SavePNG(opaque, file.c_str());
+  SDL_FreeSurface(opaque);
+  if (rc != 0) {
+    error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ember

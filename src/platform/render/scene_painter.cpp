@@ -1,0 +1,178 @@
+#include "platform/render/scene_painter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
+
+namespace ember {
+
+SDL_Color ToSdlColor(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_BlendMode ToSdlBlend(int blendMode) {
+  switch (static_cast<BlendMode>(blendMode)) {
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MOD;
+    default:
+      return SDL_BLENDMODE_BLEND;
+  }
+}
+
+namespace {
+
+Color Tint(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Color MaterialTint(const Renderer& r) {
+  return r.sharedMaterial ? r.sharedMaterial->color() : Color::white();
+}
+
+SDL_BlendMode MaterialBlend(const Renderer& r) {
+  return ToSdlBlend(
+      static_cast<int>(r.sharedMaterial ? r.sharedMaterial->blendMode() : BlendMode::Alpha));
+}
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts)
+    : renderer_(renderer), textures_(textures), fonts_(fonts) {}
+
+void ScenePainter::Draw(Renderer& renderer) {
+  if (renderer.shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
+  if (auto* s = dynamic_cast<SpriteRenderer*>(&renderer)) return DrawSprite(*s);
+  if (auto* m = dynamic_cast<MeshRenderer*>(&renderer)) return DrawMesh(*m);
+  if (auto* t = dynamic_cast<Text*>(&renderer)) return DrawText(*t);
+}
+
+bool ScenePainter::OutsideView(const SDL_Vertex* v, int count) const {
+  float w = mapping_.viewport.width * mapping_.scale, h = mapping_.viewport.height * mapping_.scale;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, v[i].position.x);
+    maxX = std::max(maxX, v[i].position.x);
+    minY = std::min(minY, v[i].position.y);
+    maxY = std::max(maxY, v[i].position.y);
+  }
+  return maxX < 0 || maxY < 0 || minX > w || minY > h;
+}
+
+void ScenePainter::DrawSprite(SpriteRenderer& r) {
+  Sprite* sprite = r.sprite.Get();
+  if (!sprite || !sprite->hasTexture()) return;
+  Transform& t = r.transform();
+  Vector3 scale = t.lossyScale();
+  float scaleMax = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  // How many texture pixels one pixel of the file becomes on screen.
+  float drawScale = mapping_.ToPixels(1) / sprite->pixelsPerUnit() * scaleMax;
+  const Picture* picture = textures_.Get(sprite->texture(), drawScale);
+  if (!picture || picture->nativeWidth <= 0 || picture->nativeHeight <= 0) return;
+
+  const Rect& rect = sprite->rect();
+  float u0 = rect.x / picture->nativeWidth, u1 = rect.xMax() / picture->nativeWidth;
+  float v0 = rect.y / picture->nativeHeight, v1 = rect.yMax() / picture->nativeHeight;
+  Vector2 lo = sprite->localOrigin();
+  Vector2 hi = lo + sprite->worldSize();
+  float fx = r.flipX ? -1.f : 1.f, fy = r.flipY ? -1.f : 1.f;
+  struct Corner {
+    Vector2 local;
+    float u, v;
+  };
+  const Corner corners[4] = {{{lo.x, lo.y}, u0, v1},
+                             {{hi.x, lo.y}, u1, v1},
+                             {{hi.x, hi.y}, u1, v0},
+                             {{lo.x, hi.y}, u0, v0}};
+  SDL_Color color = ToSdlColor(Tint(r.color, MaterialTint(r)));
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    Vector3 world = t.TransformPoint({corners[i].local.x * fx, corners[i].local.y * fy, 0});
+    Vector2 p = mapping_.ToPixel(world);
+    quad[i] = SDL_Vertex{{p.x, p.y}, color, {corners[i].u, corners[i].v}};
+  }
+  if (OutsideView(quad, 4)) return;
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(picture->texture, MaterialBlend(r));
+  SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kQuad, 6);
+  ++drawCalls_;
+}
+
+void ScenePainter::DrawMesh(MeshRenderer& r) {
+  MeshFilter* filter = r.gameObject()->GetComponent<MeshFilter>();
+  Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
+  if (!mesh || mesh->triangles().empty() || !mesh->HasValidTriangles()) return;
+  Transform& t = r.transform();
+  Color tint = MaterialTint(r);
+  const auto& colors = mesh->colors();
+  bool perVertex = colors.size() == mesh->vertices().size();
+  vertices_.clear();
+  for (std::size_t i = 0; i < mesh->vertices().size(); ++i) {
+    Vector2 p = mapping_.ToPixel(t.TransformPoint(mesh->vertices()[i]));
+    SDL_Color c = ToSdlColor(perVertex ? Tint(colors[i], tint) : tint);
+    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
+  }
+  if (OutsideView(vertices_.data(), static_cast<int>(vertices_.size()))) return;
+  SDL_SetRenderDrawBlendMode(renderer_, MaterialBlend(r));
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     mesh->triangles().data(), static_cast<int>(mesh->triangles().size()));
+  ++drawCalls_;
+}
+
+void ScenePainter::DrawText(Text& text) {
+  if (text.text.empty() || text.fontSize <= 0) return;
+  Transform& t = text.transform();
+  Vector2 anchor;
+  float pixelSize;
+  if (text.space == TextSpace::World) {
+    anchor = mapping_.ToPixel(t.position());
+    // World text is authored at 100 pixels per unit, like the sprites.
+    pixelSize = static_cast<float>(text.fontSize) * mapping_.ToPixels(1) / 100.f *
+                std::fabs(t.lossyScale().y);
+  } else {
+    Vector3 p = t.position();
+    anchor = Vector2{p.x, p.y} * canvasScale_;
+    pixelSize = static_cast<float>(text.fontSize) * canvasScale_;
+  }
+  if (pixelSize < 3) return;
+  TTF_Font* font = fonts_.Font(text.font, text.fontStyle == FontStyle::Bold,
+                               static_cast<int>(std::lround(pixelSize)));
+  if (!font) return;
+
+  lines_.clear();
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.text.find('\n', start);
+    lines_.push_back(text.text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  float skip = static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
+  float blockHeight =
+      skip * static_cast<float>(lines_.size() - 1) + static_cast<float>(TTF_FontHeight(font));
+  int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+  int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+  float top = anchor.y - blockHeight * 0.5f * static_cast<float>(row);
+  SDL_Color c = ToSdlColor(Tint(text.color, MaterialTint(text)));
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TextLinePicture* line = fonts_.Line(font, lines_[i]);
+    if (!line) continue;
+    float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
+    SDL_FRect dst{anchor.x - w * 0.5f * static_cast<float>(column),
+                  top + skip * static_cast<float>(i), w, h};
+    SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line->texture, c.a);
+    SDL_RenderCopyF(renderer_, line->texture, nullptr, &dst);
+    ++drawCalls_;
+  }
+}
+
+}  // namespace ember

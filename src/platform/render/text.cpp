@@ -1,0 +1,7 @@
+#include "platform/render/text.h"
+
+#include "platform/component_registry.h"
+
+namespace ember {
+EMBER_REGISTER_COMPONENT(Text);
+}  // namespace ember

@@ -1,0 +1,107 @@
+#include "platform/render/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/asset_paths.h"
+#include "platform/debug.h"
+
+namespace ember {
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  std::size_t n = std::char_traits<char>::length(suffix);
+  return s.size() >= n && std::equal(s.end() - static_cast<long>(n), s.end(), suffix,
+                                     [](char a, char b) { return std::tolower(a) == b; });
+}
+
+SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nativeW,
+                     float& nativeH) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* native = IMG_LoadSVG_RW(rw);
+  if (!native) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  nativeW = static_cast<float>(native->w);
+  nativeH = static_cast<float>(native->h);
+  int w = std::clamp(static_cast<int>(std::ceil(nativeW * scale)), 1, kMaxTextureSide);
+  int h = std::clamp(static_cast<int>(std::ceil(nativeH * scale)), 1, kMaxTextureSide);
+  if (w == native->w && h == native->h) {
+    SDL_RWclose(rw);
+    return native;
+  }
+  SDL_FreeSurface(native);
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return sized;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextureCache::~TextureCache() {
+  Clear();
+}
+
+void TextureCache::Clear() {
+  for (auto& [key, picture] : pictures_) SDL_DestroyTexture(picture.texture);
+  pictures_.clear();
+}
+
+float TextureCache::BucketScale(float scale) {
+  if (!(scale > 0)) return 1;
+  // Quarter-octave steps: 1, 1.19, 1.41, 1.68, 2, ...
+  float steps = std::ceil(std::log2(scale) * 4 - 1e-4f);
+  return std::exp2(steps / 4);
+}
+
+const Picture* TextureCache::Get(const std::string& path, float scale) {
+  bool svg = EndsWith(path, ".svg");
+  float bucket = svg ? BucketScale(scale) : 1;
+  auto it = pictures_.find({path, bucket});
+  if (it != pictures_.end()) return &it->second;
+  if (failed_.count(path)) return nullptr;
+  return Load(path, svg, bucket);
+}
+
+const Picture* TextureCache::Load(const std::string& path, bool svg, float bucket) {
+  std::string whyNot;
+  std::optional<std::filesystem::path> resolved = ResolveAssetPath(path, whyNot);
+  std::filesystem::path file = resolved ? *resolved : std::filesystem::path{};
+  float nativeW = 0, nativeH = 0;
+  SDL_Surface* surface = nullptr;
+  if (resolved) {
+    if (svg) {
+      surface = LoadSvg(file, bucket, nativeW, nativeH);
+    } else {
+      surface = IMG_Load(file.c_str());
+      if (surface) {
+        nativeW = static_cast<float>(surface->w);
+        nativeH = static_cast<float>(surface->h);
+      }
+    }
+  }
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (!texture) {
+    failed_[path] = true;
+    Debug::LogWarning("Could not load picture: " + path + " (" +
+                      (resolved ? std::string(IMG_GetError()) : whyNot) + ")");
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Picture picture{texture, surface->w, surface->h, nativeW, nativeH};
+  SDL_FreeSurface(surface);
+  return &(pictures_[{path, bucket}] = picture);
+}
+
+}  // namespace ember

@@ -1,0 +1,46 @@
+#pragma once
+// Pictures for sprites, loaded once: PNG files as they are, SVG files rasterised at about the
+// size they are drawn at (sizes are rounded to steps of a quarter octave so that a sprite that
+// grows slowly is not rasterised every frame).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace ember {
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;                // the texture's pixels
+  float nativeWidth = 0, nativeHeight = 0;  // the file's own size in pixels
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The picture `path` (inside the asset root) for drawing at `scale` times its native size; null
+  // when it cannot be loaded (reported once per path).
+  const Picture* Get(const std::string& path, float scale);
+  // Drops every texture (the renderer is going away or was reset).
+  void Clear();
+  std::size_t size() const { return pictures_.size(); }
+
+  // The step a requested SVG scale is rounded up to.
+  static float BucketScale(float scale);
+
+ private:
+  const Picture* Load(const std::string& path, bool svg, float bucket);
+
+  SDL_Renderer* renderer_;
+  std::map<std::pair<std::string, float>, Picture> pictures_;
+  std::map<std::string, bool> failed_;
+};
+
+}  // namespace ember

@@ -1,0 +1,122 @@
+#include "platform/render/window.h"
+
+#include <thread>
+
+#include "platform/debug.h"
+#include "platform/render/application.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/screen.h"
+#include "platform/render/sdl_input.h"
+
+namespace ember {
+namespace {
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+  if (driver != "software") flags |= SDL_RENDERER_ACCELERATED;
+  return SDL_CreateRenderer(window, -1, flags);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.driver == "opengl") flags |= SDL_WINDOW_OPENGL;
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags);
+  if (!window) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* renderer = CreateRenderer(window, options.driver);
+  if (!renderer && options.driver != "software") {
+    Debug::LogWarning("The " + options.driver + " renderer failed (" + SDL_GetError() +
+                      "); drawing with the software renderer");
+    renderer = CreateRenderer(window, "software");
+  }
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  auto w = std::unique_ptr<Window>(new Window(window, renderer, info.name ? info.name : "?"));
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  Screen::SetSize(pw, ph);
+  w->ApplyVSync();
+  return w;
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, std::string driver)
+    : window_(window), renderer_(renderer), driver_(std::move(driver)) {}
+
+Window::~Window() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::ToggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Screen::SetFullScreen(fullscreen());
+}
+
+float Window::pixelsPerPoint() const {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  return ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.f;
+}
+
+void Window::Attach(SdlInput& input) {
+  input.SetPixelsPerPoint(pixelsPerPoint());
+  input.onWindowEvent = [this, &input](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      input.SetPixelsPerPoint(pixelsPerPoint());
+  };
+}
+
+void Window::ApplyVSync() {
+  int wanted = QualitySettings::vSyncCount() > 0 ? 1 : 0;
+  if (wanted == vsync_) return;
+  SDL_RenderSetVSync(renderer_, wanted);
+  vsync_ = wanted;
+}
+
+void Window::Present() {
+  SDL_RenderPresent(renderer_);
+  ApplyVSync();
+  Pace();
+}
+
+// Waits until the next frame is due at the target frame rate (vsync may already have waited).
+void Window::Pace() {
+  int fps = Application::targetFrameRate();
+  auto now = std::chrono::steady_clock::now();
+  if (fps <= 0) {
+    nextFrame_ = now;
+    return;
+  }
+  auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / fps));
+  if (nextFrame_ == std::chrono::steady_clock::time_point{} || now - nextFrame_ > period * 4)
+    nextFrame_ = now;  // first frame, or a stall: do not rush to catch up
+  nextFrame_ += period;
+  if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+}  // namespace ember

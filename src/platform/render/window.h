@@ -1,0 +1,58 @@
+#pragma once
+// The desktop window: resizable (1280x720 at first), high-DPI aware, F11 for fullscreen, with
+// an SDL renderer (the opengl driver, or the software driver when that fails). Present() shows
+// the frame and paces the loop to the target frame rate; vsync follows
+// QualitySettings::vSyncCount.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+namespace ember {
+
+class SdlInput;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  std::string title = "ember";
+  std::string driver = "opengl";  // the renderer tried first; "software" is the fallback
+  bool hidden = false;            // benchmarks draw into a window nobody looks at
+};
+
+class Window {
+ public:
+  // Null (with `error` set) when there is no display or no renderer can be made.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // The renderer driver in use ("opengl", "software" ...).
+  const std::string& driver() const { return driver_; }
+
+  void ToggleFullscreen();
+  bool fullscreen() const;
+  // Drawable pixels per window point.
+  float pixelsPerPoint() const;
+  // Wires the input's window events (F11, resizes) to this window.
+  void Attach(SdlInput& input);
+
+  void Present();
+
+ private:
+  Window(SDL_Window* window, SDL_Renderer* renderer, std::string driver);
+  void ApplyVSync();
+  void Pace();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::string driver_;
+  int vsync_ = -1;
+  std::chrono::steady_clock::time_point nextFrame_{};
+};
+
+}  // namespace ember

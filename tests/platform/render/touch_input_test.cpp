@@ -1,0 +1,159 @@
+// Touch fingers, mouse and keys as the game's input: one finger held is button 0 held, the
+// touch count counts fingers, and SDL's mouse copies of fingers count for nothing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/sdl_input.h"
+#include "platform/render/touch_input.h"
+
+namespace ember {
+namespace {
+
+struct Step {
+  enum Kind { Down, Up, MouseDown, MouseUp } kind;
+  int finger;
+  bool button0;
+  int touches;
+};
+
+TEST(TouchInputTest, FingersHoldButtonZeroAndCountAsTouches) {
+  const std::vector<Step> steps = {
+      {Step::Down, 1, true, 1},       // one finger lifts
+      {Step::Down, 2, true, 2},       // a second finger boosts
+      {Step::Down, 2, true, 2},       // a repeated down is still one finger
+      {Step::Up, 1, true, 1},         // the first lifted, the second still holds
+      {Step::Up, 7, true, 1},         // an unknown finger changes nothing
+      {Step::Up, 2, false, 0},        // all up: released
+      {Step::MouseDown, 0, true, 0},  // the mouse holds button 0 without touches
+      {Step::Down, 3, true, 1},      {Step::MouseUp, 0, true, 1},  // the finger still holds
+      {Step::Up, 3, false, 0},
+  };
+  TouchInput input;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    if (s.kind == Step::Down) input.FingerDown(s.finger, {0, 0});
+    if (s.kind == Step::Up) input.FingerUp(s.finger);
+    if (s.kind == Step::MouseDown) input.MouseButton(true);
+    if (s.kind == Step::MouseUp) input.MouseButton(false);
+    InputState state;
+    input.Fill(state);
+    EXPECT_EQ(state.mouseButton0, s.button0) << "step " << i;
+    EXPECT_EQ(state.touchCount, s.touches) << "step " << i;
+  }
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event MouseButton(Uint32 type, Uint32 which) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+TEST(TouchInputTest, SdlEventsBecomeTheInputState) {
+  SdlInput input;
+  InputState state;
+  input.Handle(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.25f));
+  // SDL's mouse copy of the same finger must not hold the button on its own.
+  input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID));
+  input.Handle(Finger(SDL_FINGERDOWN, 12, 0.9f, 0.9f));
+  input.touch().Fill(state);
+  EXPECT_TRUE(state.mouseButton0);
+  EXPECT_EQ(state.touchCount, 2);
+  input.Handle(Finger(SDL_FINGERUP, 11, 0, 0));
+  input.Handle(Finger(SDL_FINGERUP, 12, 0, 0));
+  input.touch().Fill(state);
+  EXPECT_FALSE(state.mouseButton0) << "the touch mouse copy was counted";
+  EXPECT_EQ(state.touchCount, 0);
+
+  input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0));
+  input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
+  input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT));
+  input.touch().Fill(state);
+  EXPECT_TRUE(state.mouseButton0);
+  EXPECT_TRUE(state.keys.test(static_cast<std::size_t>(KeyCode::Space)));
+  EXPECT_TRUE(state.keys.test(static_cast<std::size_t>(KeyCode::RightArrow)));
+  input.Handle(Key(SDL_KEYUP, SDLK_SPACE));
+  input.touch().Fill(state);
+  EXPECT_FALSE(state.keys.test(static_cast<std::size_t>(KeyCode::Space)));
+}
+
+TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
+  SdlInput input;
+  input.Handle(Finger(SDL_FINGERDOWN, 1, 0, 0));
+  input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
+  input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  input.Handle(focus);
+  InputState state;
+  input.touch().Fill(state);
+  EXPECT_FALSE(state.mouseButton0);
+  EXPECT_EQ(state.touchCount, 0);
+  EXPECT_TRUE(state.keys.none());
+}
+
+TEST(TouchInputTest, F3TogglesTheDebugOverlayAndQuitIsSeen) {
+  DebugDraw::SetVisible(false);
+  SdlInput input;
+  input.Handle(Key(SDL_KEYDOWN, SDLK_F3));
+  EXPECT_TRUE(DebugDraw::visible());
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F3);
+  repeat.key.repeat = 1;
+  input.Handle(repeat);
+  EXPECT_TRUE(DebugDraw::visible()) << "a held key must not flicker the overlay";
+  input.Handle(Key(SDL_KEYDOWN, SDLK_F3));
+  EXPECT_FALSE(DebugDraw::visible());
+  EXPECT_FALSE(input.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  input.Handle(quit);
+  EXPECT_TRUE(input.quitRequested());
+}
+
+TEST(TouchInputTest, TheEngineSeesFingersThroughInput) {
+  // One finger then two, through the engine's frame loop.
+  struct Source : InputSource {
+    SdlInput sdl;
+    void Poll(InputState& state) override { sdl.touch().Fill(state); }
+  } source;
+  Engine engine;
+  engine.SetInputSource(&source);
+  source.sdl.Handle(Finger(SDL_FINGERDOWN, 5, 0, 0));
+  engine.RunFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 1);
+  source.sdl.Handle(Finger(SDL_FINGERDOWN, 6, 0, 0));
+  engine.RunFrames(1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 2);
+  source.sdl.Handle(Finger(SDL_FINGERUP, 5, 0, 0));
+  source.sdl.Handle(Finger(SDL_FINGERUP, 6, 0, 0));
+  engine.RunFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Input::Reset();
+}
+
+}  // namespace
+}  // namespace ember
