@@ -10,8 +10,11 @@
 #include "platform/engine.h"
 
 namespace ember::testdata {
-
 enum class Speed { Normal, Fast, Slow };
+}  // namespace ember::testdata
+EMBER_ENUM_NAMES(ember::testdata::Speed, "Normal", "Fast", "Slow");
+
+namespace ember::testdata {
 
 struct Waypoint {
   Vector2 at;
@@ -103,5 +106,3 @@ class AssetsFolder : public ::testing::Test {
 };
 
 }  // namespace ember::testdata
-
-EMBER_ENUM_NAMES(ember::testdata::Speed, "Normal", "Fast", "Slow");

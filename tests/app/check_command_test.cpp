@@ -1,0 +1,76 @@
+// `ember check` as a designer runs it: the shipped assets pass; a broken copy fails and the
+// output names the broken file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+// `env` is put before the command ("NAME=value ").
+RunResult RunEmber(const std::string& args, const std::string& env = "") {
+  std::string command =
+      env + "\"" + std::string(EMBER_BINARY_DIR) + "/src/ember\" " + args + " 2>&1";
+  RunResult result{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    result.output.append(buffer.data(), n);
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(fs::path(EMBER_BINARY_DIR) / "src" / "ember")) << "build ember first";
+    // One folder per test: ctest runs the tests of this program side by side.
+    copy = fs::temp_directory_path() /
+           (std::string("ember_check_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(copy);
+    fs::copy(EMBER_ASSETS_DIR, copy, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(copy); }
+  fs::path copy;
+};
+
+TEST_F(CheckCommand, TheShippedAssetsPass) {
+  RunResult run = RunEmber("check");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find(" files checked, no errors\n"), std::string::npos) << run.output;
+  EXPECT_EQ(RunEmber("check \"" + copy.string() + "\"").exitCode, 0);
+}
+
+TEST_F(CheckCommand, ABrokenCopyFailsNamingTheFile) {
+  std::ofstream(copy / "templates" / "Crate.json") << R"({"name": "Crate", "layer": "top"})";
+  RunResult run = RunEmber("check \"" + copy.string() + "\"");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("templates/Crate.json: /layer: expected an integer, got \"top\"\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("no errors"), std::string::npos);
+}
+
+TEST_F(CheckCommand, TheAssetsOptionAndVariableChooseTheFolder) {
+  std::ofstream(copy / "scenes" / "Storeroom.json") << "{";
+  std::string broken = "\"" + copy.string() + "\"";
+  EXPECT_EQ(RunEmber("--assets " + broken + " check").exitCode, 1);
+  EXPECT_EQ(RunEmber("check", "EMBER_ASSETS=" + broken + " ").exitCode, 1);
+  EXPECT_EQ(RunEmber("check").exitCode, 0);
+}
+
+}  // namespace
