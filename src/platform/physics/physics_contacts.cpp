@@ -31,15 +31,6 @@ bool Awake(const b2Body* body) {
   return body && body->GetType() != b2_staticBody && body->IsAwake();
 }
 
-// What a message needs to know about a pair, captured while both sides still exist.
-struct PairView {
-  Collider2D* a;
-  Collider2D* b;
-  Rigidbody2D* rbA;
-  Rigidbody2D* rbB;
-  bool trigger;
-};
-
 }  // namespace
 
 PairRecord* PhysicsWorld::Impl::FindPair(PhysicsColliderState* x, PhysicsColliderState* y) {
@@ -68,7 +59,9 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
   PhysicsColliderState* x = ColliderOf(contact->GetFixtureA());
   PhysicsColliderState* y = ColliderOf(contact->GetFixtureB());
   if (!x || !y || x == y) return;
-  FindOrCreatePair(x, y).contacts.push_back(contact);
+  ContactRef ref;
+  ref.contact = contact;
+  FindOrCreatePair(x, y).contacts.push_back(ref);
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
@@ -77,10 +70,32 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
   if (!x || !y) return;
   PairRecord* r = FindPair(x, y);
   if (!r) return;
-  auto it = std::find(r->contacts.begin(), r->contacts.end(), contact);
-  if (it != r->contacts.end()) {
-    *it = r->contacts.back();
+  for (ContactRef& ref : r->contacts) {
+    if (ref.contact != contact) continue;
+    ref = r->contacts.back();
     r->contacts.pop_back();
+    return;
+  }
+}
+
+void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+  PhysicsColliderState* x = ColliderOf(contact->GetFixtureA());
+  PhysicsColliderState* y = ColliderOf(contact->GetFixtureB());
+  if (!x || !y) return;
+  PairRecord* r = FindPair(x, y);
+  if (!r) return;
+  for (ContactRef& ref : r->contacts) {
+    if (ref.contact != contact) continue;
+    if (ref.impulseStep != stepCount) {
+      ref.impulseStep = stepCount;
+      std::fill(std::begin(ref.normalImpulse), std::end(ref.normalImpulse), 0.0f);
+      std::fill(std::begin(ref.tangentImpulse), std::end(ref.tangentImpulse), 0.0f);
+    }
+    for (int i = 0; i < impulse->count && i < b2_maxManifoldPoints; ++i) {
+      ref.normalImpulse[i] += impulse->normalImpulses[i];
+      ref.tangentImpulse[i] += impulse->tangentImpulses[i];
+    }
+    return;
   }
 }
 
@@ -102,7 +117,8 @@ bool PhysicsWorld::Impl::TouchingNow(PairRecord& r) const {
   // Nothing on either side moved in the simulation, so the simulation did not look at this
   // contact: a sleeping body teleported out of a trigger still reads as touching. Test the
   // shapes themselves.
-  for (b2Contact* c : r.contacts) {
+  for (const ContactRef& ref : r.contacts) {
+    b2Contact* c = ref.contact;
     const b2Fixture* fa = c->GetFixtureA();
     const b2Fixture* fb = c->GetFixtureB();
     if (b2TestOverlap(fa->GetShape(), c->GetChildIndexA(), fb->GetShape(), c->GetChildIndexB(),
@@ -131,8 +147,12 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& out, const PairRecord& r,
   out.relativeVelocity = FromB2(vOther - vSelf);
   out.contacts.clear();
   if (!withContacts) return;
-  for (b2Contact* c : r.contacts) {
+  for (const ContactRef& ref : r.contacts) {
+    b2Contact* c = ref.contact;
     const b2Manifold* m = c->GetManifold();
+    // Impulses of this step as the solver reported them; a contact that began in a
+    // time-of-impact solve has none in its manifold.
+    bool reported = ref.impulseStep == stepCount;
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     // The simulation's normal points from its first shape to its second; ours points at the
@@ -143,8 +163,8 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& out, const PairRecord& r,
       ContactPoint2D p;
       p.point = FromB2(wm.points[i]);
       p.normal = normal;
-      p.normalImpulse = m->points[i].normalImpulse;
-      p.tangentImpulse = m->points[i].tangentImpulse;
+      p.normalImpulse = reported ? ref.normalImpulse[i] : m->points[i].normalImpulse;
+      p.tangentImpulse = reported ? ref.tangentImpulse[i] : m->points[i].tangentImpulse;
       p.separation = wm.separations[i];
       out.contacts.push_back(p);
     }
@@ -154,102 +174,118 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& out, const PairRecord& r,
 namespace {
 
 // Every behaviour on the side's collider object and, for collisions, on its body's object.
+// Objects that are switched off hear nothing.
 void GatherReceivers(std::vector<Behaviour*>& out, Collider2D* collider, Rigidbody2D* rb,
                      bool trigger) {
   out.clear();
   GameObject* go = collider->gameObject();
-  go->GetComponents(out);
-  if (!trigger && rb && rb->gameObject() != go) rb->gameObject()->GetComponents(out);
+  if (go->activeInHierarchy()) go->GetComponents(out);
+  if (!trigger && rb && rb->gameObject() != go && rb->gameObject()->activeInHierarchy())
+    rb->gameObject()->GetComponents(out);
+}
+
+void Call(Behaviour* b, PhysicsWorld::Impl::Phase phase, bool trigger, Collider2D& other,
+          const Collision2D& collision) {
+  using Phase = PhysicsWorld::Impl::Phase;
+  if (trigger) {
+    switch (phase) {
+      case Phase::Enter:
+        return b->OnTriggerEnter2D(other);
+      case Phase::Stay:
+        return b->OnTriggerStay2D(other);
+      case Phase::Exit:
+        return b->OnTriggerExit2D(other);
+    }
+  }
+  switch (phase) {
+    case Phase::Enter:
+      return b->OnCollisionEnter2D(collision);
+    case Phase::Stay:
+      return b->OnCollisionStay2D(collision);
+    case Phase::Exit:
+      return b->OnCollisionExit2D(collision);
+  }
 }
 
 }  // namespace
 
 void PhysicsWorld::Impl::Deliver(PairRecord& r, Phase phase) {
-  PhysicsColliderState* sides[2] = {r.a, r.b};
-  for (int s = 0; s < 2 && !r.dead; ++s) {
-    PhysicsColliderState& self = *sides[s];
-    PhysicsColliderState& other = *sides[1 - s];
-    Scratch& scratch = PushScratch();
-    GatherReceivers(scratch.receivers, self.collider, BodyOf(self), r.trigger);
-    if (r.trigger) {
-      Collider2D& otherCollider = *other.collider;
-      for (Behaviour* b : scratch.receivers) {
-        if (r.dead) break;
-        switch (phase) {
-          case Phase::Enter:
-            b->OnTriggerEnter2D(otherCollider);
-            break;
-          case Phase::Stay:
-            b->OnTriggerStay2D(otherCollider);
-            break;
-          case Phase::Exit:
-            b->OnTriggerExit2D(otherCollider);
-            break;
-        }
-      }
-    } else {
-      FillCollision(scratch.collision, r, self, other, phase != Phase::Exit);
-      for (Behaviour* b : scratch.receivers) {
-        if (r.dead) break;
-        switch (phase) {
-          case Phase::Enter:
-            b->OnCollisionEnter2D(scratch.collision);
-            break;
-          case Phase::Stay:
-            b->OnCollisionStay2D(scratch.collision);
-            break;
-          case Phase::Exit:
-            b->OnCollisionExit2D(scratch.collision);
-            break;
-        }
-      }
-    }
-    PopScratch();
+  // Both sides are captured first: a handler on one side may end the pair (switch an object
+  // off), and the other side still hears what happened, then the exit.
+  PhysicsColliderState* states[2] = {r.a, r.b};
+  Collider2D* cols[2] = {r.a->collider, r.b->collider};
+  Rigidbody2D* rbs[2] = {BodyOf(*r.a), BodyOf(*r.b)};
+  bool trigger = r.trigger;
+  Scratch* sides[2] = {&PushScratch(), &PushScratch()};
+  for (int s = 0; s < 2; ++s) {
+    GatherReceivers(sides[s]->receivers, cols[s], rbs[s], trigger);
+    if (!trigger)
+      FillCollision(sides[s]->collision, r, *states[s], *states[1 - s], phase != Phase::Exit);
   }
+  for (int s = 0; s < 2; ++s) {
+    if (r.dead && phase == Phase::Stay) break;  // the exits have been told already
+    for (Behaviour* b : sides[s]->receivers)
+      Call(b, phase, trigger, *cols[1 - s], sides[s]->collision);
+    if (phase != Phase::Enter) continue;
+    if (!r.dead)
+      r.told |= static_cast<std::uint8_t>(1u << s);
+    else
+      TellExit(cols[s], rbs[s], cols[1 - s], trigger, &sides[s]->collision);
+  }
+  PopScratch();
+  PopScratch();
+}
+
+void PhysicsWorld::Impl::TellExit(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other,
+                                  bool trigger, const Collision2D* last) {
+  Scratch& scratch = PushScratch();
+  GatherReceivers(scratch.receivers, self, selfBody, trigger);
+  Collision2D& col = scratch.collision;
+  if (!trigger) {
+    if (last) {
+      col = *last;
+    } else {
+      col = Collision2D{};
+      col.collider = other;
+      col.otherCollider = self;
+      col.rigidbody = other->attachedRigidbody();
+      col.otherRigidbody = selfBody;
+      col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+      col.transform = &col.gameObject->transform();
+    }
+    col.contacts.clear();
+  }
+  for (Behaviour* b : scratch.receivers) Call(b, Phase::Exit, trigger, *other, col);
+  PopScratch();
 }
 
 void PhysicsWorld::Impl::DropPairs(PhysicsColliderState& cs) {
   // Capture what the exit messages need, retire the records, then tell.
-  std::vector<PairView> exits;
+  struct Exit {
+    Collider2D* cols[2];
+    Rigidbody2D* rbs[2];
+    std::uint8_t told;
+    bool trigger;
+  };
+  std::vector<Exit> exits;
   std::vector<PairRecord*> mine;
   mine.swap(cs.pairs);
   for (PairRecord* r : mine) {
     if (r->dead) continue;
     PhysicsColliderState* other = r->a == &cs ? r->b : r->a;
-    if (r->reported)
-      exits.push_back({r->a->collider, r->b->collider, BodyOf(*r->a), BodyOf(*r->b), r->trigger});
+    if (r->reported && r->told)
+      exits.push_back(
+          {{r->a->collider, r->b->collider}, {BodyOf(*r->a), BodyOf(*r->b)}, r->told, r->trigger});
     r->dead = true;
     r->reported = false;
+    r->told = 0;
     r->contacts.clear();
     Unlink(other, r);
     ++deadPairs;
   }
-  // The leaving collider's body is already gone; its own velocity reads as zero.
-  for (const PairView& v : exits) {
-    Collider2D* cols[2] = {v.a, v.b};
-    Rigidbody2D* rbs[2] = {v.rbA, v.rbB};
-    for (int s = 0; s < 2; ++s) {
-      Scratch& scratch = PushScratch();
-      GatherReceivers(scratch.receivers, cols[s], rbs[s], v.trigger);
-      Collision2D& col = scratch.collision;
-      if (!v.trigger) {
-        col = Collision2D{};
-        col.collider = cols[1 - s];
-        col.otherCollider = cols[s];
-        col.rigidbody = rbs[1 - s];
-        col.otherRigidbody = rbs[s];
-        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : col.collider->gameObject();
-        col.transform = &col.gameObject->transform();
-      }
-      for (Behaviour* b : scratch.receivers) {
-        if (v.trigger)
-          b->OnTriggerExit2D(*cols[1 - s]);
-        else
-          b->OnCollisionExit2D(col);
-      }
-      PopScratch();
-    }
-  }
+  for (const Exit& e : exits)
+    for (int s = 0; s < 2; ++s)
+      if (e.told & (1u << s)) TellExit(e.cols[s], e.rbs[s], e.cols[1 - s], e.trigger, nullptr);
 }
 
 void PhysicsWorld::Impl::DeliverMessages() {
@@ -267,6 +303,7 @@ void PhysicsWorld::Impl::DeliverMessages() {
     } else if (r.reported) {
       r.reported = false;
       Deliver(r, Phase::Exit);
+      r.told = 0;
     }
     if (!r.dead && !r.reported && r.contacts.empty() && r.ownTouchStep != stepCount) {
       r.dead = true;

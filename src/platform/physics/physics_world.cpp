@@ -344,6 +344,10 @@ void PhysicsWorld::Impl::ApplyBodyType(PhysicsBodyState& bs) {
   b2BodyType type = BodyTypeToB2(bs.rb->bodyType_);
   if (bs.body->GetType() == type) return;
   bs.body->SetType(type);
+  // Changing the type drops the body's contacts and would find the new ones only after the next
+  // step; a pose write makes the next step look for them first, so a flame turning dynamic inside
+  // a trigger stays inside it without an exit and a second enter.
+  bs.body->SetTransform(bs.body->GetPosition(), bs.body->GetAngle());
   bs.movePending = bs.rotatePending = false;
   ApplyMass(bs);
 }

@@ -69,15 +69,25 @@ struct PhysicsColliderState {
   Vector2 builtScale{1, 1};
 };
 
+// One touching simulation contact of a pair, with the impulses the solver reported for it in
+// the step (the regular solve and, for fast bodies, the time-of-impact solve add up).
+struct ContactRef {
+  b2Contact* contact = nullptr;
+  std::uint64_t impulseStep = 0;
+  float normalImpulse[b2_maxManifoldPoints] = {};
+  float tangentImpulse[b2_maxManifoldPoints] = {};
+};
+
 // Two colliders that touch (or did until this step).
 struct PairRecord {
   PhysicsColliderState* a = nullptr;  // the lower serial
   PhysicsColliderState* b = nullptr;
   std::uint64_t key = 0;
-  std::vector<b2Contact*> contacts;  // touching simulation contacts between their shapes
+  std::vector<ContactRef> contacts;  // touching simulation contacts between their shapes
   std::uint64_t ownTouchStep = 0;    // step in which our own kinematic scan saw them overlap
   bool trigger = false;
   bool reported = false;  // enter delivered, exit not yet
+  std::uint8_t told = 0;  // bit per side (a, b) that has heard the enter
   bool dead = false;
 };
 
@@ -141,6 +151,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   PairRecord* FindPair(PhysicsColliderState* x, PhysicsColliderState* y);
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
   bool LayersCollide(int layerA, int layerB) const {
     return (ignoreMask[layerA & 31] & (1u << (layerB & 31))) == 0;
@@ -149,6 +160,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   bool AnyAwake(const PairRecord& r) const;
   enum class Phase { Enter, Stay, Exit };
   void Deliver(PairRecord& r, Phase phase);
+  // An exit to one side of a pair that is already gone.
+  void TellExit(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, bool trigger,
+                const Collision2D* last);
   // Ends every pair of the collider (exit messages for those that were reported).
   void DropPairs(PhysicsColliderState& cs);
   Scratch& PushScratch();
