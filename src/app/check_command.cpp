@@ -20,7 +20,8 @@ struct CheckOptions {
 };
 
 void RunCheck(const CheckOptions& options) {
-  std::filesystem::path root = options.dir.empty() ? AssetRoot() : options.dir;
+  std::filesystem::path root =
+      options.dir.empty() ? AssetRoot() : std::filesystem::path(options.dir);
   Debug::SetEchoToStderr(false);  // the report is the output
   Engine engine;
   if (options.listSounds) {
