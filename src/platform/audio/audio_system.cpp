@@ -18,7 +18,6 @@ AudioSystem::AudioSystem() {
 
 AudioSystem::~AudioSystem() {
   CloseDevice();
-  for (AudioSource* s : sources_) s->registered_ = false;
 }
 
 AudioMixer* AudioSystem::AddMixer(std::string name) {
@@ -142,7 +141,10 @@ void AudioSystem::LateFrame() {
   double now = Time::realtimeSinceStartupAsDouble();
   for (auto& m : mixers_) m->Update(now);
   for (std::size_t i = 0; i < sources_.size(); ++i) Sync(*sources_[i], now);
-  voices_.Submit(commands_, keepAlive_);
+  if (device_)
+    voices_.Submit(commands_, keepAlive_);
+  else
+    voices_.ApplyNow(commands_, keepAlive_);
   commands_.clear();
   keepAlive_.clear();
 }

@@ -19,6 +19,15 @@ void VoiceMixer::Submit(const std::vector<VoiceCommand>& commands,
   pending_.insert(pending_.end(), commands.begin(), commands.end());
 }
 
+void VoiceMixer::ApplyNow(const std::vector<VoiceCommand>& commands,
+                          const std::vector<std::shared_ptr<const ClipSamples>>& keepAlive) {
+  std::lock_guard lock(mutex_);
+  for (auto& clip : keepAlive) retained_.insert(clip);
+  for (const VoiceCommand& c : pending_) Apply(c);  // anything a closed device left behind
+  pending_.clear();
+  for (const VoiceCommand& c : commands) Apply(c);
+}
+
 void VoiceMixer::Apply(const VoiceCommand& c) {
   if (c.slot < 0 || c.slot >= kSlots) return;
   Voice& v = voices_[c.slot];

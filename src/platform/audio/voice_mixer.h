@@ -38,6 +38,10 @@ class VoiceMixer {
   // Main thread. `keepAlive` is the clip of a Start command.
   void Submit(const std::vector<VoiceCommand>& commands,
               const std::vector<std::shared_ptr<const ClipSamples>>& keepAlive);
+  // Without a device the main thread is the mixing side too: commands apply at once, so
+  // nothing piles up in headless runs that never mix.
+  void ApplyNow(const std::vector<VoiceCommand>& commands,
+                const std::vector<std::shared_ptr<const ClipSamples>>& keepAlive);
   // Mixing side: fills `frames` stereo frames (2 floats each).
   void Mix(float* out, int frames);
   // Mixing side: how many voices sound at the moment (for tests and the debug overlay).

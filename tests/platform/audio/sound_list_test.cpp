@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "platform/asset_cache.h"
+#include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_list.h"
+#include "platform/data_check.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
 
@@ -58,6 +61,27 @@ TEST(GameSoundList, LoopsAreSeamlessAndNothingClips) {
       largestStep = std::max(largestStep, std::fabs(d[i] - d[i - 1]));
     EXPECT_LE(std::fabs(d.front() - d.back()), largestStep * 0.5f + 1e-3f);
   }
+}
+
+TEST(GameSoundList, TheCheckerListsEveryName) {
+  SetAssetRoot(EMBER_ASSETS_DIR);
+  std::vector<std::string> names = RegisteredSoundNames();
+  SetAssetRoot({});
+  std::set<std::string> listed(names.begin(), names.end());
+  for (const std::string& name : GameSoundNames()) EXPECT_TRUE(listed.count(name)) << name;
+}
+
+TEST(GameSoundList, ScenesCanNameAClipAsAnAsset) {
+  Engine engine;
+  SetAssetRoot(EMBER_ASSETS_DIR);
+  DataErrors errors;
+  std::string whyNot;
+  auto* clip = AssetCache::Current().Load<AudioClip>("sounds/click.wav", errors, whyNot);
+  SetAssetRoot({});
+  ASSERT_NE(clip, nullptr) << whyNot;
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_GT(clip->length(), 0.02f);
 }
 
 class BadListFixture : public ::testing::Test {
