@@ -91,7 +91,10 @@ class BadListFixture : public ::testing::Test {
     std::ofstream(dir / kSoundListFile) << text;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "ember_sound_list_test";
+  // One folder per test: ctest runs the tests of this fixture side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("ember_sound_list_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(BadListFixture, EachFaultIsNamedWithItsPlace) {
