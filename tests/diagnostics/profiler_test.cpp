@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,9 +131,13 @@ TEST_F(ProfilerTest, TheFileIsNamedAfterTheLocalTimeAndItsWritingIsLogged) {
 
   ASSERT_TRUE(path.has_value());
   const std::string name = path->generic_string();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(name, match, std::regex(R"(Traces/trace(-\d{19})\.json)"))) << name;
-  const std::int64_t utcTicks = std::stoll(match[1]) & ~(std::int64_t{1} << 63);
+  const std::string prefix = "Traces/trace-", suffix = ".json";
+  ASSERT_EQ(name.size(), prefix.size() + 19 + suffix.size()) << name;
+  ASSERT_EQ(name.substr(0, prefix.size()), prefix);
+  ASSERT_EQ(name.substr(name.size() - suffix.size()), suffix);
+  const std::string number = name.substr(prefix.size() - 1, 20);  // the sign and 19 digits
+  ASSERT_EQ(number.find_first_not_of("0123456789", 1), std::string::npos) << name;
+  const std::int64_t utcTicks = std::stoll(number) & ~(std::int64_t{1} << 63);
   EXPECT_GE(utcTicks, before);
   EXPECT_LE(utcTicks, after);
   EXPECT_TRUE(fs::is_regular_file(folder_ / *path));
