@@ -7,6 +7,8 @@
 //           assets/resources/NAME.json     (a template loaded by Resources::Load<GameObject>)
 // Data      assets/data/.../NAME.json      { "type": "TextStyle", "fields": { FIELDS } }
 //           (also in assets/resources/: a file whose top level has "type" is a data asset)
+//           FIELDS are written like a component's; their references may name templates,
+//           resources and assets, but not objects (a data file has none).
 //
 // OBJECT:
 //   { "name": "Crate",                 required; not empty, no '/'
@@ -36,14 +38,17 @@
 //                                ".." is the parent, "../Camera" a sibling, "." the object
 //                                itself; "/Level/Camera" starts at the file's root objects.
 //                                Above the root objects is the file's top level, so "../Camera"
-//                                from a root object is another root object.
-//                                When T is a component, the object's first component that is a T.
+//                                from a root object is another root object. A name matches the
+//                                first child of that name. When T is a component, the object's
+//                                first component that is a T.
 //     { "template": "Crate" }    the template assets/templates/Crate.json (when T is a
 //                                component: that component on the template's root)
 //     { "resource": "FireWall" } assets/resources/FireWall.<ext>, loaded as a T
 //     { "asset": "sprites/Flame" } any asset by its path inside assets/, loaded as a T
-//   Names of templates, resources and assets are relative to assets/ and may not leave it
-//   (no absolute paths, no ".." that climbs out, no symlink that points outside).
+//   (for a component T, "resource" and "asset" name a template and take that component).
+//   Template names are relative to assets/templates/, resource names to assets/resources/,
+//   asset names to assets/; the extension may be left out. None may leave assets/ (no
+//   absolute paths, no ".." that climbs out of it, no symlink that points outside).
 //
 // Every error names the file, the JSON path inside it and what was expected, e.g.
 //   scenes/Generator.json: /objects/3/components/1/Lift: expected a number, got "high"
