@@ -76,26 +76,43 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 Bounds2D Collider2D::bounds() const {
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->PrepareQueries();
   if (!state_ || state_->fixtures.empty()) return {};
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->FlushDirtyShapes();
-  if (!state_ || state_->fixtures.empty()) return {};
-  b2AABB total;
-  bool first = true;
+  // The shapes' own extent, without the thin skin the solver keeps around polygons.
+  b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
+  auto grow = [&](b2Vec2 p, float r) {
+    lo = b2Min(lo, p - b2Vec2(r, r));
+    hi = b2Max(hi, p + b2Vec2(r, r));
+  };
   for (b2Fixture* f : state_->fixtures) {
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-    if (first)
-      total = box;
-    else
-      total.Combine(box);
-    first = false;
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const b2Shape* shape = f->GetShape();
+    switch (shape->GetType()) {
+      case b2Shape::e_circle: {
+        auto* circle = static_cast<const b2CircleShape*>(shape);
+        grow(b2Mul(xf, circle->m_p), circle->m_radius);
+        break;
+      }
+      case b2Shape::e_polygon: {
+        auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        for (int i = 0; i < polygon->m_count; ++i) grow(b2Mul(xf, polygon->m_vertices[i]), 0);
+        break;
+      }
+      case b2Shape::e_edge: {
+        auto* edge = static_cast<const b2EdgeShape*>(shape);
+        grow(b2Mul(xf, edge->m_vertex1), 0);
+        grow(b2Mul(xf, edge->m_vertex2), 0);
+        break;
+      }
+      default:
+        break;
+    }
   }
-  return {FromB2(total.lowerBound), FromB2(total.upperBound)};
+  return {FromB2(lo), FromB2(hi)};
 }
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
-  if (!state_) return false;
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->FlushDirtyShapes();
+  if (PhysicsWorld::Impl* w = WorldImpl()) w->PrepareQueries();
   if (!state_) return false;
   for (b2Fixture* f : state_->fixtures)
     if (f->TestPoint(ToB2(worldPoint))) return true;

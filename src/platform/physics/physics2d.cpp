@@ -20,7 +20,7 @@ PhysicsWorld::Impl* SettingsWorld() {
 PhysicsWorld::Impl* QueryWorld() {
   PhysicsWorld* w = PhysicsWorld::Find();
   if (!w) return nullptr;
-  w->impl().FlushDirtyShapes();
+  w->impl().PrepareQueries();
   return &w->impl();
 }
 

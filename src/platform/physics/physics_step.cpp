@@ -41,51 +41,62 @@ void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIter
   Compact();
 }
 
-void PhysicsWorld::Impl::SyncPoses() {
-  if (matrixChanged) RefilterAll();
-  for (auto& owned : colliders) {
-    PhysicsColliderState& cs = *owned;
-    const GameObject& go = *cs.collider->gameObject();
-    if (go.layer != cs.layer) {
-      cs.layer = go.layer;
-      for (b2Fixture* f : cs.fixtures) f->Refilter();
-    }
-    const Transform& t = go.transform();
-    Vector2 scale = Planar(t.lossyScale());
-    if (scale != cs.builtScale) {
-      cs.shapeDirty = anyShapeDirty = true;
-      continue;
-    }
-    if (!cs.owner) {
-      // A static collider follows its transform (a chunk moved with everything on it).
-      Vector2 p = PlanarPosition(t);
-      float rot = t.rotation();
-      if (p != cs.builtPosition || rot != cs.builtRotation) {
-        cs.body->SetTransform(ToB2(p), rot * kDegToRad);
-        cs.builtPosition = p;
-        cs.builtRotation = rot;
-      }
-    } else if (!cs.onBodyObject) {
-      // A collider on a child object of its body: rebuild when it moved relative to the body.
-      const Transform& bodyT = cs.owner->rb->transform();
-      Vector2 rel = Planar(bodyT.InverseTransformPoint(t.position()));
-      if (rel != cs.builtPosition || t.rotation() - bodyT.rotation() != cs.builtRotation)
-        cs.shapeDirty = anyShapeDirty = true;
-    }
+void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
+  const GameObject& go = *cs.collider->gameObject();
+  if (go.layer != cs.layer) {
+    cs.layer = go.layer;
+    for (b2Fixture* f : cs.fixtures) f->Refilter();
   }
-  FlushDirtyShapes();
-
-  for (auto& owned : bodies) {
-    PhysicsBodyState& bs = *owned;
-    const Transform& t = bs.rb->transform();
+  const Transform& t = go.transform();
+  Vector2 scale = Planar(t.lossyScale());
+  if (scale != cs.builtScale) {
+    cs.shapeDirty = anyShapeDirty = true;
+    return;
+  }
+  if (!cs.owner) {
+    // A static collider follows its transform (a chunk moved with everything on it).
     Vector2 p = PlanarPosition(t);
     float rot = t.rotation();
-    if (p == bs.syncedPosition && rot == bs.syncedRotation) continue;
-    // Game code moved the object: the body jumps there.
-    bs.body->SetTransform(ToB2(p), rot * kDegToRad);
-    bs.body->SetAwake(true);
-    MarkSynced(bs);
+    if (p != cs.builtPosition || rot != cs.builtRotation) {
+      cs.body->SetTransform(ToB2(p), rot * kDegToRad);
+      cs.builtPosition = p;
+      cs.builtRotation = rot;
+    }
+  } else if (!cs.onBodyObject) {
+    // A collider on a child object of its body: rebuild when it moved relative to the body.
+    const Transform& bodyT = cs.owner->rb->transform();
+    Vector2 rel = Planar(bodyT.InverseTransformPoint(t.position()));
+    if (rel != cs.builtPosition || t.rotation() - bodyT.rotation() != cs.builtRotation)
+      cs.shapeDirty = anyShapeDirty = true;
   }
+}
+
+void PhysicsWorld::Impl::SyncBody(PhysicsBodyState& bs) {
+  const Transform& t = bs.rb->transform();
+  Vector2 p = PlanarPosition(t);
+  float rot = t.rotation();
+  if (p == bs.syncedPosition && rot == bs.syncedRotation) return;
+  // Game code moved the object: the body jumps there.
+  bs.body->SetTransform(ToB2(p), rot * kDegToRad);
+  bs.body->SetAwake(true);
+  MarkSynced(bs);
+}
+
+void PhysicsWorld::Impl::SyncPoses() {
+  if (matrixChanged) RefilterAll();
+  for (auto& cs : colliders) SyncCollider(*cs);
+  FlushDirtyShapes();
+  for (auto& bs : bodies) SyncBody(*bs);
+  freshColliders.clear();
+  freshBodies.clear();
+}
+
+void PhysicsWorld::Impl::PrepareQueries() {
+  // Things made since the last step may have been placed after they joined (a chunk made from
+  // a template, then put in its place): read those transforms again.
+  for (PhysicsColliderState* cs : freshColliders) SyncCollider(*cs);
+  for (PhysicsBodyState* bs : freshBodies) SyncBody(*bs);
+  FlushDirtyShapes();
 }
 
 void PhysicsWorld::Impl::ApplyMoves(float dt) {

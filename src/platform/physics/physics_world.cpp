@@ -152,6 +152,7 @@ PhysicsBodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody2D* rb) {
   rb->pendingAngularVelocity_ = 0;
   rb->state_ = bs;
   bodies.push_back(std::move(owned));
+  freshBodies.push_back(bs);
   MarkSynced(*bs);
 
   ReattachColliders(rb, true);
@@ -181,6 +182,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody2D* rb) {
   for (Collider2D* c : orphans) RemoveCollider(c);
   world.DestroyBody(bs->body);
   bs->body = nullptr;
+  freshBodies.erase(std::remove(freshBodies.begin(), freshBodies.end(), bs), freshBodies.end());
   SwapRemove(bodies, bs);
   // Colliders that stay find their next body (or become static).
   for (Collider2D* c : orphans)
@@ -228,6 +230,7 @@ void PhysicsWorld::Impl::AddCollider(Collider2D* c) {
   }
   c->state_ = cs;
   colliders.push_back(std::move(owned));
+  freshColliders.push_back(cs);
   RebuildShapes(*cs);
   if (owner) ApplyMass(*owner);
 }
@@ -246,6 +249,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D* c) {
     world.DestroyBody(cs->body);
   }
   cs->body = nullptr;
+  freshColliders.erase(std::remove(freshColliders.begin(), freshColliders.end(), cs),
+                       freshColliders.end());
   // The state goes before the exits are told: handlers may add and remove colliders freely.
   std::unique_ptr<PhysicsColliderState> keep = std::move(colliders[cs->index]);
   SwapRemove(colliders, cs);

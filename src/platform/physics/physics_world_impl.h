@@ -112,6 +112,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   bool matrixChanged = false;
   int deadPairs = 0;  // retired records waiting for Compact
   std::vector<b2Fixture*> queryScratch;
+  // Joined since the last step.
+  std::vector<PhysicsColliderState*> freshColliders;
+  std::vector<PhysicsBodyState*> freshBodies;
 
   // Scratch for message delivery, one slot per nesting level (handlers may cause exits).
   struct Scratch {
@@ -138,6 +141,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void Step(float dt, int velocityIterations, int positionIterations);
   // Reads moved transforms: static colliders, changed shapes and layers, teleported bodies.
   void SyncPoses();
+  void SyncCollider(PhysicsColliderState& cs);
+  void SyncBody(PhysicsBodyState& bs);
+  // Before a query outside the step: shapes changed and things added since the last step.
+  void PrepareQueries();
   void ApplyMoves(float dt);
   void SyncAfterStep();
   // Remembers `bs`'s present pose as the one both sides agree on.
