@@ -212,8 +212,8 @@ void LightPainter::DrawGlow(const ViewMapping& mapping, const std::vector<Light*
   SDL_RenderSetViewport(renderer_, &viewport);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
   for (const Light* light : lights) {
-    float strength = 0.22f * light->intensity;
-    DrawDisc(mapping, light->transform().position(), light->range * 0.45f,
+    float strength = 0.3f * light->intensity;
+    DrawDisc(mapping, light->transform().position(), light->range * 0.55f,
              Scaled(light->color, std::min(strength, 1.f)));
   }
 }

@@ -14,7 +14,7 @@ class RenderSettings {
   static void SetLightingEnabled(bool on) { lighting_ = on; }
 
  private:
-  static inline Color ambient_{0.32f, 0.36f, 0.48f, 1};
+  static inline Color ambient_{0.2f, 0.24f, 0.36f, 1};
   static inline bool lighting_ = true;
 };
 

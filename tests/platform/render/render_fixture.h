@@ -30,7 +30,7 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override {
     SetAssetRoot(RenderTestData());
     QualitySettings::SetQualityLevel(0);
-    RenderSettings::SetAmbientLight({0.32f, 0.36f, 0.48f, 1});
+    RenderSettings::SetAmbientLight({0.2f, 0.24f, 0.36f, 1});
     RenderSettings::SetLightingEnabled(true);
   }
   void TearDown() override {
