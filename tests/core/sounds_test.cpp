@@ -86,7 +86,7 @@ TEST_F(SoundsFixture, OverlappingPlayGetsAPooledCopyThatReturnsOnceSilent) {
   engine.RunFrames(1);
   EXPECT_TRUE(shot->isPlaying());
   EXPECT_TRUE(copy->isPlaying());       // both heard together
-  EXPECT_EQ(audio->activeVoices(), 0);  // (no device: voices only mix on Render)
+  EXPECT_EQ(audio->activeVoices(), 2);  // two voices on the mixing side
   engine.RunFor(0.55);
   EXPECT_FALSE(copy->isPlaying());
   EXPECT_FALSE(copy->gameObject()->activeSelf());
