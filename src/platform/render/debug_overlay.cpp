@@ -1,7 +1,11 @@
 #include "platform/render/debug_overlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "platform/engine.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/render_system.h"
@@ -23,7 +27,34 @@ void DebugOverlay::Draw(const ViewMapping* mapping, SDL_Rect viewport, const Ren
   DrawFrameTime(stats);
 }
 
-void DebugOverlay::AddColliders() {}
+void DebugOverlay::AddColliders() {
+  if (!Engine::Exists()) return;
+  for (Collider2D* c : Engine::Current().FindObjectsOfType<Collider2D>()) {
+    if (!c->enabled()) continue;
+    Color color = c->isTrigger() ? kTriggerColor : kColliderColor;
+    Transform& t = c->transform();
+    Vector3 scale = t.lossyScale();
+    if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+      Vector2 size{box->size().x * std::fabs(scale.x), box->size().y * std::fabs(scale.y)};
+      DebugDraw::Box(t.TransformPoint(box->offset()), size, t.rotation(), color);
+    } else if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
+      float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
+      DebugDraw::Circle(t.TransformPoint(circle->offset()), circle->radius() * s, color);
+    } else {
+      const std::vector<Vector2>* points = nullptr;
+      bool closed = true;
+      if (auto* poly = dynamic_cast<PolygonCollider2D*>(c)) points = &poly->points();
+      if (auto* edge = dynamic_cast<EdgeCollider2D*>(c)) {
+        points = &edge->points();
+        closed = false;
+      }
+      if (!points) continue;
+      polygon_.clear();
+      for (Vector2 p : *points) polygon_.push_back(t.TransformPoint(p + c->offset()));
+      DebugDraw::Polygon(polygon_, closed, color);
+    }
+  }
+}
 
 void DebugOverlay::DrawLines(const ViewMapping& mapping, SDL_Rect viewport) {
   SDL_RenderSetViewport(renderer_, &viewport);
