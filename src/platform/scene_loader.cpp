@@ -328,12 +328,11 @@ bool Finish(FileBuild& build, DataErrors& errors, std::size_t errorsBefore, Scen
   Engine& engine = Engine::Current();
   if (errors.size() == errorsBefore) build.ReadFields();
   bool ok = errors.size() == errorsBefore;
-  if (scene != kTemplateScene) {
-    for (GameObject* go : build.built) {
-      Transform* parent = go->transform().parent();
-      bool above = parent ? parent->gameObject()->activeInHierarchy() : true;
-      SceneBuilder::SetActiveInHierarchy(go, above && go->activeSelf());
-    }
+  // Work out activeInHierarchy for the whole file before anyone wakes (parents come first).
+  for (GameObject* go : build.built) {
+    Transform* parent = go->transform().parent();
+    bool above = parent ? parent->gameObject()->activeInHierarchy() : true;
+    SceneBuilder::SetActiveInHierarchy(go, above && go->activeSelf());
   }
   SceneBuilder::Suspend(engine, wasSuspended);
   if (!ok) {
