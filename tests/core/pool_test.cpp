@@ -8,6 +8,7 @@
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/particle_system.h"
+#include "platform/scene_loader.h"
 
 namespace ember {
 namespace {
@@ -250,6 +251,32 @@ TEST_F(PooledEffectTest, EffectStoppedByHandComesBackOnceItsParticlesAreGone) {
   engine.RunFrames(20);
   EXPECT_EQ(pool.PooledCount(puff), 1u);
   EXPECT_FALSE(copy->gameObject()->activeSelf());
+}
+
+TEST_F(PooledEffectTest, EffectTemplateWrittenAsDataComesBackByItself) {
+  const ParsedDataFile file = ParseDataText(R"({
+    "name": "Explosion",
+    "components": [
+      { "type": "ParticleSystem", "loop": false, "duration": 0.1, "rateOverTime": 0,
+        "startLifetime": 0.2, "bursts": [ { "time": 0, "count": 12 } ],
+        "simulationSpace": "World" },
+      { "type": "ParticleSystemPoolOnStopAction" }
+    ]
+  })",
+                                            "templates/Explosion.json");
+  DataErrors errors;
+  GameObject* node = BuildTemplate(file.doc, file.name, AssetCache::Current(), errors);
+  ASSERT_NE(node, nullptr) << testing::PrintToString(errors.Lines());
+  ParticleSystem& explosion = *node->GetComponent<ParticleSystem>();
+  EXPECT_EQ(explosion.simulationSpace, ParticleSimulationSpace::World);
+
+  Pool& pool = Pool::Instance();
+  ParticleSystem* copy = pool.GetOrCreate(explosion);
+  engine.RunFrames(1);
+  EXPECT_EQ(copy->particleCount(), 12);
+  engine.RunFrames(15);
+  EXPECT_EQ(pool.PooledCount(explosion), 1u);
+  EXPECT_EQ(pool.GetOrCreate(explosion), copy);
 }
 
 }  // namespace
