@@ -30,6 +30,11 @@ class SceneBuilder {
   static void SetActiveSelf(GameObject* go, bool active) { go->activeSelf_ = active; }
   static void SetActiveInHierarchy(GameObject* go, bool active) { go->activeInHierarchy_ = active; }
   static void RefreshHierarchy(Engine& e, GameObject* go) { e.RefreshHierarchy(go); }
+  // Moves a clone made among the templates into a scene: it joins the scene's behaviours.
+  static void MoveToScene(Engine& e, GameObject* go, SceneId scene) {
+    go->scene_ = scene;
+    for (auto& c : go->components_) e.ComponentAttached(c.get());
+  }
 };
 
 namespace {
@@ -86,7 +91,8 @@ class FileBuild final : public RefResolver {
   void Error(const std::string& path, std::string message) {
     errors_.Add(file_, path, std::move(message));
   }
-  void BuildComponents(GameObject* go, const json& list, const std::string& path);
+  void BuildComponents(GameObject* go, const json& list, const std::string& path, bool isInstance);
+  GameObject* InstantiateTemplate(const json& name, const std::string& path, Transform* parent);
   GameObject* FollowPath(const std::string& text, const std::string& path);
   Object* Pick(GameObject* go, RefSlot& slot, const std::string& what, const std::string& path);
   Object* LoadAsset(const std::string& kind, const std::string& name, std::string_view folder,
@@ -111,10 +117,12 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
     Error(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     return nullptr;
   }
+  auto templateIt = spec.find("template");
+  bool isInstance = templateIt != spec.end();
   std::string name = "GameObject";
   auto nameIt = spec.find("name");
   if (nameIt == spec.end()) {
-    Error(path, "expected a \"name\"");
+    if (!isInstance) Error(path, "expected a \"name\"");
   } else if (!nameIt->is_string() || nameIt->get_ref<const std::string&>().empty() ||
              nameIt->get_ref<const std::string&>().find('/') != std::string::npos) {
     Error(JsonPath(path, "name"),
@@ -123,27 +131,37 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
     name = nameIt->get<std::string>();
   }
 
-  ObjectHeader header;
+  GameObject* go = nullptr;
+  if (isInstance) {
+    go = InstantiateTemplate(*templateIt, JsonPath(path, "template"), parent);
+    if (!go) return nullptr;
+    if (nameIt != spec.end()) go->name = name;
+  } else {
+    go = SceneBuilder::NewObject(Engine::Current(), name, scene_);
+    built.push_back(go);
+    if (parent) go->transform().SetParent(parent, false);
+  }
+
+  // Values left out keep the object's own (a template instance keeps the template's).
+  Transform& t = go->transform();
+  ObjectHeader header{go->tag,           go->layer,         go->activeSelf(),
+                      t.localPosition(), t.localRotation(), t.localScale()};
   JsonReadVisitor headerReader(spec, file_, path, nullptr, errors_,
-                               {"name", "components", "children"});
+                               {"name", "template", "components", "children"});
   header.Fields(headerReader);
   headerReader.Finish();
   if (header.layer < 0 || header.layer > 31)
     Error(JsonPath(path, "layer"),
           "expected a layer from 0 to 31, got " + std::to_string(header.layer));
-
-  GameObject* go = SceneBuilder::NewObject(Engine::Current(), name, scene_);
-  built.push_back(go);
-  if (parent) go->transform().SetParent(parent, false);
   go->tag = header.tag;
   go->layer = header.layer;
   SceneBuilder::SetActiveSelf(go, header.active);
-  go->transform().SetLocalPosition(header.position);
-  go->transform().SetLocalRotation(header.rotation);
-  go->transform().SetLocalScale(header.scale);
+  t.SetLocalPosition(header.position);
+  t.SetLocalRotation(header.rotation);
+  t.SetLocalScale(header.scale);
 
   if (auto it = spec.find("components"); it != spec.end())
-    BuildComponents(go, *it, JsonPath(path, "components"));
+    BuildComponents(go, *it, JsonPath(path, "components"), isInstance);
   if (auto it = spec.find("children"); it != spec.end()) {
     std::string childrenPath = JsonPath(path, "children");
     if (!it->is_array()) {
@@ -156,7 +174,44 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
   return go;
 }
 
-void FileBuild::BuildComponents(GameObject* go, const json& list, const std::string& path) {
+// A copy of a template, placed under `parent` among this file's objects (not yet awake).
+GameObject* FileBuild::InstantiateTemplate(const json& name, const std::string& path,
+                                           Transform* parent) {
+  if (!name.is_string()) {
+    Error(path, "expected a template name, got " + DescribeJson(name));
+    return nullptr;
+  }
+  const auto& text = name.get_ref<const std::string&>();
+  std::string why;
+  GameObject* original = nullptr;
+  if (ResolveAssetPath(text, why, "templates"))
+    original = static_cast<GameObject*>(
+        cache_.Load("templates/" + text, std::type_index(typeid(GameObject)), errors_, why));
+  if (!original) {
+    Error(path, "cannot load template \"" + text + "\": " + why);
+    return nullptr;
+  }
+  Engine& engine = Engine::Current();
+  // Cloned among the templates so that nothing wakes; Instantiate ends the suspension.
+  GameObject* holder = SceneBuilder::NewObject(engine, "(loading)", kTemplateScene);
+  GameObject* copy = Instantiate(*original, &holder->transform());
+  SceneBuilder::Suspend(engine, true);
+  copy->name = original->name;
+  copy->transform().SetParent(parent, false);
+  DestroyImmediate(holder);
+  std::vector<GameObject*> subtree{copy};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* child : subtree[i]->transform().children())
+      subtree.push_back(child->gameObject());
+  for (GameObject* go : subtree) {
+    built.push_back(go);
+    if (scene_ != kTemplateScene) SceneBuilder::MoveToScene(engine, go, scene_);
+  }
+  return copy;
+}
+
+void FileBuild::BuildComponents(GameObject* go, const json& list, const std::string& path,
+                                bool isInstance) {
   if (!list.is_array()) {
     Error(path, "expected a list of components, got " + DescribeJson(list));
     return;
@@ -174,6 +229,16 @@ void FileBuild::BuildComponents(GameObject* go, const json& list, const std::str
       continue;
     }
     const auto& typeName = type->get_ref<const std::string&>();
+    if (isInstance) {  // a component the template already has: these values override its own
+      Component* existing = nullptr;
+      for (auto& c : go->components())
+        if (!existing && c->TypeName() == typeName && c.get() != &go->transform())
+          existing = c.get();
+      if (existing) {
+        pending_.push_back({existing, &spec, at});
+        continue;
+      }
+    }
     if (typeName == Transform::kTypeName) {
       Error(JsonPath(at, "type"),
             "the Transform comes with every object: set \"position\", \"rotation\" and \"scale\"");

@@ -11,7 +11,12 @@
 //           resources and assets, but not objects (a data file has none).
 //
 // OBJECT:
-//   { "name": "Crate",                 required; not empty, no '/'
+//   { "name": "Crate",                 required; not empty, no '/' (optional with "template")
+//     "template": "Crate",             optional: the object is a copy of that template; the
+//                                      keys below then change the copy: values given replace
+//                                      the template's, a component whose type the copy already
+//                                      has gets these field values, others and the children
+//                                      are added
 //     "tag": "Untagged",               optional, default "Untagged"
 //     "layer": 0,                      optional, 0..31
 //     "active": true,                  optional (the object's own active flag)

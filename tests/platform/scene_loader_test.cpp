@@ -129,6 +129,47 @@ TEST_F(SceneLoader, InstantiatedTemplatesPointInsideTheirOwnCopy) {
   EXPECT_EQ(Flyer::awakes(), (std::vector<std::string>{"Spark(Clone)@0 target=Glow"}));
 }
 
+TEST_F(SceneLoader, ATemplateCopyInASceneTakesTheChangesWrittenThere) {
+  Engine engine;
+  Write("templates/Crate.json",
+        R"({"name": "Crate", "layer": 3, "position": [5, 5],
+            "components": [{"type": "Flyer", "Lift": 2, "lives": 9, "target": {"ref": "Lid"}}],
+            "children": [{"name": "Lid"}]})");
+  auto roots = BuildOk(R"({"objects": [
+    {"template": "Crate", "name": "Box", "position": [1, 0],
+     "components": [{"type": "Flyer", "Lift": 7}, {"type": "Marker", "id": 4}],
+     "children": [{"name": "Label"}]},
+    {"template": "Crate"},
+    {"name": "Watcher", "components": [{"type": "Flyer", "target": {"ref": "../Box/Lid"}}]}]})");
+  ASSERT_EQ(roots.size(), 3u);
+  GameObject* box = roots[0];
+  SceneId scene = engine.FindScene("Test")->id;
+  EXPECT_EQ(box->name, "Box");
+  EXPECT_EQ(box->scene(), scene);
+  EXPECT_EQ(box->layer, 3);                                       // kept
+  EXPECT_EQ(box->transform().localPosition(), Vector3(1, 0, 0));  // replaced
+  Flyer* f = box->GetComponent<Flyer>();
+  EXPECT_EQ(f->Lift, 7);
+  EXPECT_EQ(f->lives, 9);
+  GameObject* lid = box->transform().Find("Lid")->gameObject();
+  EXPECT_EQ(lid->scene(), scene);
+  EXPECT_EQ(f->target.Get(), lid);  // its own lid, not the template's
+  EXPECT_EQ(box->GetComponent<Marker>()->id, 4);
+  EXPECT_NE(box->transform().Find("Label"), nullptr);
+  EXPECT_EQ(roots[1]->name, "Crate");
+  EXPECT_EQ(roots[1]->GetComponent<Flyer>()->Lift, 2);
+  EXPECT_EQ(roots[2]->GetComponent<Flyer>()->target.Get(), lid);
+  EXPECT_EQ(Flyer::awakes(), (std::vector<std::string>{"Box@0 target=Lid", "Crate@0 target=Lid",
+                                                       "Watcher@0 target=Lid"}));
+  engine.RunFrames(1);
+  DataErrors errors;
+  std::string whyNot;
+  GameObject* original = AssetCache::Current().Load<GameObject>("templates/Crate", errors, whyNot);
+  EXPECT_EQ(original->GetComponent<Flyer>()->Lift, 2);
+  EXPECT_EQ(original->transform().localPosition(), Vector3(5, 5, 0));
+  EXPECT_EQ(original->transform().childCount(), 1);
+}
+
 struct BadFile {
   const char* text;
   const char* error;
@@ -221,6 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"type": "Flyer", "spawn": {"template": "../../etc/passwd"}}]}]})",
                 "scenes/Test.json: /objects/0/components/0/spawn/template: template "
                 "\"../../etc/passwd\": \"../../etc/passwd\" leaves the assets folder"},
+        BadFile{R"({"objects": [{"template": "Barrel", "position": [0, 0]}]})",
+                "scenes/Test.json: /objects/0/template: cannot load template \"Barrel\": no "
+                "such file"},
+        BadFile{
+            R"({"objects": [{"template": "Crate", "components": [{"type": "Flyer", "Lfit": 1}]}]})",
+            "scenes/Test.json: /objects/0/components/0/Lfit: unknown field"},
+        BadFile{R"({"objects": [{"template": "../../Crate"}]})",
+                "scenes/Test.json: /objects/0/template: cannot load template \"../../Crate\": "
+                "\"../../Crate\" leaves the assets folder"},
         BadFile{R"({"objects": [{"name": "A", "components": [
                   {"type": "Flyer", "spawn": {"resource": "/etc/passwd"}}]}]})",
                 "scenes/Test.json: /objects/0/components/0/spawn/resource: resource "
