@@ -44,6 +44,8 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view t) const { return tag == t; }
   SceneId scene() const { return scene_; }
   bool isTemplate() const { return scene_ == kTemplateScene; }
+  // True from Destroy() (of this object, not of a parent) until it is gone at the frame's end.
+  bool destroyPending() const { return destroyPending_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

@@ -174,13 +174,21 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& out, const PairRecord& r,
 namespace {
 
 // Every behaviour on the side's collider object and, for collisions, on its body's object.
-// Objects that are switched off hear nothing.
+// Whether the object can hear messages: switched on, and neither it nor a parent on its way
+// out (when the engine shuts down, every object is, and nobody is told about the others).
+bool Listening(const GameObject* go) {
+  if (!go->activeInHierarchy()) return false;
+  for (const Transform* t = &go->transform(); t; t = t->parent())
+    if (t->gameObject()->destroyPending()) return false;
+  return true;
+}
+
 void GatherReceivers(std::vector<Behaviour*>& out, Collider2D* collider, Rigidbody2D* rb,
                      bool trigger) {
   out.clear();
   GameObject* go = collider->gameObject();
-  if (go->activeInHierarchy()) go->GetComponents(out);
-  if (!trigger && rb && rb->gameObject() != go && rb->gameObject()->activeInHierarchy())
+  if (Listening(go)) go->GetComponents(out);
+  if (!trigger && rb && rb->gameObject() != go && Listening(rb->gameObject()))
     rb->gameObject()->GetComponents(out);
 }
 

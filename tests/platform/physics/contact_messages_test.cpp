@@ -130,6 +130,27 @@ TEST_F(DropOnGround, IgnoringAfterLandingEndsTheContact) {
   EXPECT_EQ(crateLog->Count("CollisionExit Ground"), 1);
 }
 
+// Counts exits in a place that outlives the engine.
+class ExitCounter : public Behaviour {
+  EMBER_COMPONENT(ExitCounter)
+  template <class V>
+  void Fields(V&) {}
+  static inline int exits = 0;
+  void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+
+TEST(ShutdownTest, ClosingTheEngineTellsNoOneAboutContacts) {
+  ExitCounter::exits = 0;
+  {
+    Engine engine;
+    MakeGround(0)->AddComponent<ExitCounter>();
+    Rigidbody2D* crate = MakeBox("Crate", {0, 0.6f});
+    crate->gameObject()->AddComponent<ExitCounter>();
+    engine.RunFrames(10);
+  }
+  EXPECT_EQ(ExitCounter::exits, 0);
+}
+
 // A trigger area with a log, and a ball that falls through it.
 class FallThroughTrigger : public ::testing::Test {
  protected:
