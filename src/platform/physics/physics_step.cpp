@@ -48,6 +48,14 @@ void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
     for (b2Fixture* f : cs.fixtures) f->Refilter();
   }
   const Transform& t = go.transform();
+  if (t.parent() != cs.builtParent) {
+    cs.builtParent = t.parent();
+    // Moved under another body (or out from under one): join that one.
+    if (ResolveBody(*cs.collider) != (cs.owner ? cs.owner->rb : nullptr)) {
+      reparented.push_back(cs.collider);
+      return;
+    }
+  }
   Vector2 scale = Planar(t.lossyScale());
   if (scale != cs.builtScale) {
     cs.shapeDirty = anyShapeDirty = true;
@@ -58,6 +66,7 @@ void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
     Vector2 p = PlanarPosition(t);
     float rot = t.rotation();
     if (p != cs.builtPosition || rot != cs.builtRotation) {
+      WakeTouching(cs);
       cs.body->SetTransform(ToB2(p), rot * kDegToRad);
       cs.builtPosition = p;
       cs.builtRotation = rot;
@@ -84,7 +93,12 @@ void PhysicsWorld::Impl::SyncBody(PhysicsBodyState& bs) {
 
 void PhysicsWorld::Impl::SyncPoses() {
   if (matrixChanged) RefilterAll();
+  reparented.clear();
   for (auto& cs : colliders) SyncCollider(*cs);
+  for (Collider2D* c : reparented) {
+    RemoveCollider(c);
+    AddCollider(c);
+  }
   FlushDirtyShapes();
   for (auto& bs : bodies) SyncBody(*bs);
   freshColliders.clear();
@@ -94,7 +108,12 @@ void PhysicsWorld::Impl::SyncPoses() {
 void PhysicsWorld::Impl::PrepareQueries() {
   // Things made since the last step may have been placed after they joined (a chunk made from
   // a template, then put in its place): read those transforms again.
+  reparented.clear();
   for (PhysicsColliderState* cs : freshColliders) SyncCollider(*cs);
+  for (Collider2D* c : reparented) {
+    RemoveCollider(c);
+    AddCollider(c);
+  }
   for (PhysicsBodyState* bs : freshBodies) SyncBody(*bs);
   FlushDirtyShapes();
 }

@@ -257,7 +257,17 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D* c) {
   DropPairs(*keep);
 }
 
+void PhysicsWorld::Impl::WakeTouching(PhysicsColliderState& cs) {
+  if (cs.owner) {
+    // A body in the air stays as it is (one made asleep keeps sleeping).
+    if (cs.body->GetContactList()) cs.body->SetAwake(true);
+    return;
+  }
+  for (b2ContactEdge* e = cs.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
 void PhysicsWorld::Impl::RebuildShapes(PhysicsColliderState& cs) {
+  if (!cs.fixtures.empty()) WakeTouching(cs);
   for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
   cs.fixtures.clear();
   cs.shapeDirty = false;
@@ -266,6 +276,7 @@ void PhysicsWorld::Impl::RebuildShapes(PhysicsColliderState& cs) {
   const Transform& t = c.transform();
   Vector3 scale = t.lossyScale();
   cs.builtScale = {scale.x, scale.y};
+  cs.builtParent = t.parent();
   Vector2 origin;
   float degrees;
   if (cs.owner) {

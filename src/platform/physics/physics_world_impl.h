@@ -67,6 +67,7 @@ struct PhysicsColliderState {
   Vector2 builtPosition{};
   float builtRotation = 0;
   Vector2 builtScale{1, 1};
+  const Transform* builtParent = nullptr;  // a new parent may mean another body
 };
 
 // One touching simulation contact of a pair, with the impulses the solver reported for it in
@@ -143,6 +144,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void SyncPoses();
   void SyncCollider(PhysicsColliderState& cs);
   void SyncBody(PhysicsBodyState& bs);
+  // Wakes whatever rests on the collider's shapes (they are about to move or change).
+  void WakeTouching(PhysicsColliderState& cs);
+  std::vector<Collider2D*> reparented;  // scratch of SyncPoses
   // Before a query outside the step: shapes changed and things added since the last step.
   void PrepareQueries();
   void ApplyMoves(float dt);

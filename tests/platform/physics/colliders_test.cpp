@@ -47,6 +47,17 @@ TEST(StaticColliderTest, AFallingCrateLandsOnAPlatformThatWasMoved) {
   EXPECT_NEAR(crate->position().y, 0.5f, 0.03f);
 }
 
+TEST(StaticColliderTest, CratesAsleepOnAPlatformFallWhenItMovesAway) {
+  Engine engine;
+  GameObject* platform = MakeGround(0, 4);
+  Rigidbody2D* crate = MakeBox("Crate", {0, 0.5f});
+  engine.RunFor(3.0);
+  ASSERT_TRUE(crate->IsSleeping());
+  platform->transform().SetPosition({50, -0.5f});
+  engine.RunFrames(20);
+  EXPECT_LT(crate->position().y, 0);
+}
+
 struct ScaleCase {
   const char* what;
   Vector3 parentScale;
@@ -176,6 +187,26 @@ TEST(AttachedColliderTest, ChildCollidersJoinTheBodyAboveAndLeaveWithIt) {
   EXPECT_EQ(circle->attachedRigidbody(), nullptr);
   EXPECT_TRUE(circle->simulated());
   EXPECT_EQ(Physics2D::OverlapPoint({3, -1}), circle);
+}
+
+TEST(AttachedColliderTest, ParentingAColliderUnderABodyMakesItPartOfIt) {
+  Engine engine;
+  Physics2D::SetGravity({0, 0});
+  Rigidbody2D* cart = MakeBox("Cart", {0, 0});
+  GameObject* crate = MakeObject("Crate", {0, 2});
+  auto* box = crate->AddComponent<BoxCollider2D>();
+  engine.RunFrames(1);
+  ASSERT_EQ(box->attachedRigidbody(), nullptr);
+  crate->transform().SetParent(&cart->transform());
+  cart->SetVelocity({1, 0});
+  engine.RunFrames(50);
+  EXPECT_EQ(box->attachedRigidbody(), cart);
+  EXPECT_NEAR(box->bounds().center().x, 1, 0.03f);
+  // And taken off again it stays where it was left.
+  crate->transform().SetParent(nullptr);
+  engine.RunFrames(50);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_NEAR(box->bounds().center().x, 1, 0.03f);
 }
 
 TEST(AttachedColliderTest, AChildMovedRelativeToItsBodyMovesItsShape) {
