@@ -66,7 +66,10 @@ void CheckFile(const fs::path& file, const std::string& name, AssetCache& cache,
     CheckScene(parsed, cache, errors);
   } else if (InFolder(name, "templates") || (InFolder(name, "resources") && !isData)) {
     cache.Load(name, std::type_index(typeid(GameObject)), errors, whyNot);
-  } else if (InFolder(name, "data") || InFolder(name, "resources")) {
+  } else if (InFolder(name, "data") || InFolder(name, "resources") ||
+             (isData && parsed.doc["type"].is_string() &&
+              DataAssetRegistry::Find(parsed.doc["type"].get<std::string>()))) {
+    // Data assets may live in any folder (materials/, meshes/): the type says what they are.
     BuildDataAsset(parsed.doc, name, "", cache, errors);
   }
   for (auto& [folder, check] : FolderChecks())

@@ -46,8 +46,10 @@ TEST_F(DataCheck, EveryBrokenFileIsReportedOnItsOwnLine) {
   Write("data/styles/Bad.json", R"({"type": "Style", "fields": {"Size": "big"}})");
   Write("data/Unknown.json", R"({"type": "Colour"})");
   Write("sounds.json", R"({"sounds": [)");
+  Write("styles/Loose.json", R"({"type": "Style", "fields": {"Size": 1.5}})");
+  Write("notes/Other.json", R"({"type": "Memo"})");  // not a data asset type: only parsed
   CheckReport report = CheckAssets(root);
-  EXPECT_EQ(report.filesChecked, 10);
+  EXPECT_EQ(report.filesChecked, 12);
   EXPECT_EQ(report.errors.Lines(),
             (std::vector<std::string>{
                 "data/Unknown.json: /type: unknown data asset type \"Colour\"",
@@ -58,6 +60,7 @@ TEST_F(DataCheck, EveryBrokenFileIsReportedOnItsOwnLine) {
                 "\"Barrel\": no such file",
                 "sounds.json: not valid JSON: parse error at line 1, column 13: syntax error while "
                 "parsing value - unexpected end of input; expected '[', '{', or a literal",
+                "styles/Loose.json: /fields/Size: expected an integer, got 1.5",
                 "templates/Broken.json: /components/0/type: unknown component type \"Nope\""}));
 }
 
