@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -39,7 +40,7 @@ class CheckCommand : public ::testing::Test {
     ASSERT_TRUE(fs::exists(fs::path(EMBER_BINARY_DIR) / "src" / "ember")) << "build ember first";
     // One folder per test: ctest runs the tests of this program side by side.
     copy = fs::temp_directory_path() /
-           (std::string("ember_check_") +
+           (std::string("ember_check_") + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(copy);
     fs::copy(EMBER_ASSETS_DIR, copy, fs::copy_options::recursive);

@@ -1,5 +1,7 @@
 #include "platform/data_test_support.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/asset_paths.h"
@@ -23,7 +25,9 @@ void AssetsFolder::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';  // parameterised tests have '/' in their names
-  root = std::filesystem::temp_directory_path() / ("ember_data_" + name);
+  // The process id keeps parallel runs (two build trees at once) apart.
+  root = std::filesystem::temp_directory_path() /
+         ("ember_data_" + std::to_string(getpid()) + "_" + name);
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   SetAssetRoot(root);
