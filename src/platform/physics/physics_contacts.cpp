@@ -173,7 +173,6 @@ void PhysicsWorld::Impl::FillCollision(Collision2D& out, const PairRecord& r,
 
 namespace {
 
-// Every behaviour on the side's collider object and, for collisions, on its body's object.
 // Whether the object can hear messages: switched on, and neither it nor a parent on its way
 // out (when the engine shuts down, every object is, and nobody is told about the others).
 bool Listening(const GameObject* go) {
@@ -183,6 +182,7 @@ bool Listening(const GameObject* go) {
   return true;
 }
 
+// Every behaviour on the side's collider object and, for collisions, on its body's object.
 void GatherReceivers(std::vector<Behaviour*>& out, Collider2D* collider, Rigidbody2D* rb,
                      bool trigger) {
   out.clear();
@@ -232,20 +232,22 @@ void PhysicsWorld::Impl::Deliver(PairRecord& r, Phase phase) {
   }
   for (int s = 0; s < 2; ++s) {
     if (r.dead && phase == Phase::Stay) break;  // the exits have been told already
-    for (Behaviour* b : sides[s]->receivers)
+    for (Behaviour* b : sides[s]->receivers) {
+      if (r.dead && phase == Phase::Stay) break;
       Call(b, phase, trigger, *cols[1 - s], sides[s]->collision);
+    }
     if (phase != Phase::Enter) continue;
     if (!r.dead)
       r.told |= static_cast<std::uint8_t>(1u << s);
     else
-      TellExit(cols[s], rbs[s], cols[1 - s], trigger, &sides[s]->collision);
+      TellExit(cols[s], rbs[s], cols[1 - s], rbs[1 - s], trigger, &sides[s]->collision);
   }
   PopScratch();
   PopScratch();
 }
 
 void PhysicsWorld::Impl::TellExit(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other,
-                                  bool trigger, const Collision2D* last) {
+                                  Rigidbody2D* otherBody, bool trigger, const Collision2D* last) {
   Scratch& scratch = PushScratch();
   GatherReceivers(scratch.receivers, self, selfBody, trigger);
   Collision2D& col = scratch.collision;
@@ -256,7 +258,7 @@ void PhysicsWorld::Impl::TellExit(Collider2D* self, Rigidbody2D* selfBody, Colli
       col = Collision2D{};
       col.collider = other;
       col.otherCollider = self;
-      col.rigidbody = other->attachedRigidbody();
+      col.rigidbody = otherBody;
       col.otherRigidbody = selfBody;
       col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
       col.transform = &col.gameObject->transform();
@@ -293,7 +295,8 @@ void PhysicsWorld::Impl::DropPairs(PhysicsColliderState& cs) {
   }
   for (const Exit& e : exits)
     for (int s = 0; s < 2; ++s)
-      if (e.told & (1u << s)) TellExit(e.cols[s], e.rbs[s], e.cols[1 - s], e.trigger, nullptr);
+      if (e.told & (1u << s))
+        TellExit(e.cols[s], e.rbs[s], e.cols[1 - s], e.rbs[1 - s], e.trigger, nullptr);
 }
 
 void PhysicsWorld::Impl::DeliverMessages() {

@@ -155,7 +155,7 @@ PhysicsBodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody2D* rb) {
   freshBodies.push_back(bs);
   MarkSynced(*bs);
 
-  ReattachColliders(rb, true);
+  ReattachColliders(rb);
   ApplyMass(*bs);
   return bs;
 }
@@ -189,8 +189,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody2D* rb) {
     if (c->isActiveAndEnabled() && StillAttached(*c)) AddCollider(c);
 }
 
-void PhysicsWorld::Impl::ReattachColliders(Rigidbody2D* rb, bool joined) {
-  if (!joined) return;
+void PhysicsWorld::Impl::ReattachColliders(Rigidbody2D* rb) {
   std::vector<Collider2D*> below;
   rb->gameObject()->GetComponentsInChildren(below);
   for (Collider2D* c : below) {

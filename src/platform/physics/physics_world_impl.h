@@ -135,8 +135,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void ApplyBodyType(PhysicsBodyState& bs);
   void FlushDirtyShapes();
   void RefilterAll();
-  // Re-attaches the colliders below `rb` after it joined or left.
-  void ReattachColliders(Rigidbody2D* rb, bool joined);
+  // Moves the colliders below `rb` that belong to it onto its new body.
+  void ReattachColliders(Rigidbody2D* rb);
 
   // ---- stepping (physics_step.cpp) ----
   void Step(float dt, int velocityIterations, int positionIterations);
@@ -172,8 +172,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   enum class Phase { Enter, Stay, Exit };
   void Deliver(PairRecord& r, Phase phase);
   // An exit to one side of a pair that is already gone.
-  void TellExit(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, bool trigger,
-                const Collision2D* last);
+  void TellExit(Collider2D* self, Rigidbody2D* selfBody, Collider2D* other, Rigidbody2D* otherBody,
+                bool trigger, const Collision2D* last);
   // Ends every pair of the collider (exit messages for those that were reported).
   void DropPairs(PhysicsColliderState& cs);
   Scratch& PushScratch();

@@ -227,6 +227,29 @@ TEST_F(FallThroughTrigger, HandlerSwitchingItsObjectOffMidMessage) {
   EXPECT_EQ(ballLog->events, (std::vector<std::string>{"TriggerEnter Area", "TriggerExit Area"}));
 }
 
+// Switches its own object off at the first knock (a gas tube going off).
+class SwitchOffOnCollision : public Behaviour {
+  EMBER_COMPONENT(SwitchOffOnCollision)
+  template <class V>
+  void Fields(V&) {}
+  void OnCollisionEnter2D(const Collision2D&) override { gameObject()->SetActive(false); }
+};
+
+TEST(CollisionHandlerTest, TheOtherSideHearsTheKnockWithItsPointsThenTheExit) {
+  Engine engine;
+  GameObject* tube = MakeGround(0, 2);
+  tube->AddComponent<SwitchOffOnCollision>();
+  Rigidbody2D* ball = MakeBall("Ball", {0, 1}, 0.25f);
+  MessageLog* log = ball->gameObject()->AddComponent<MessageLog>();
+  engine.RunFor(1.0);
+  EXPECT_FALSE(tube->activeSelf());
+  EXPECT_EQ(log->events,
+            (std::vector<std::string>{"CollisionEnter Ground", "CollisionExit Ground"}));
+  ASSERT_EQ(log->collisions.size(), 1u);
+  ASSERT_GE(log->collisions[0].contactCount(), 1);
+  EXPECT_NEAR(log->collisions[0].GetContact(0).normal.y, 1, 1e-3f);
+}
+
 TEST_F(FallThroughTrigger, DestroyingTheTriggerObjectInsideNeverCrashes) {
   ball->SetGravityScale(0);
   ball->SetPosition({0, 0});
