@@ -36,12 +36,12 @@ class ComponentRegistry {
 #define EMBER_REGISTRY_CONCAT(a, b) EMBER_REGISTRY_CONCAT_INNER(a, b)
 
 // Place at namespace scope in the component's .cpp.
-#define EMBER_REGISTER_COMPONENT(Type)                                                        \
-  namespace {                                                                                 \
-  [[maybe_unused]] const bool EMBER_REGISTRY_CONCAT(kEmberComponentRegistered_, __LINE__) =   \
-      ::ember::ComponentRegistry::Register(                                                   \
-          Type::kTypeName, []() -> std::unique_ptr<::ember::Component> {                     \
-            return std::make_unique<Type>();                                                  \
-          });                                                                                 \
-  }                                                                                           \
+#define EMBER_REGISTER_COMPONENT(Type)                                                      \
+  namespace {                                                                               \
+  [[maybe_unused]] const bool EMBER_REGISTRY_CONCAT(kEmberComponentRegistered_, __LINE__) = \
+      ::ember::ComponentRegistry::Register(Type::kTypeName,                                 \
+                                           []() -> std::unique_ptr<::ember::Component> {    \
+                                             return std::make_unique<Type>();               \
+                                           });                                              \
+  }                                                                                         \
   static_assert(true, "")
