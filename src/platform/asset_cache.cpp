@@ -30,6 +30,11 @@ AssetCache& AssetCache::Current() {
   return *Engine::Current().GetOrAddSystem<AssetCache>();
 }
 
+GameObject* AssetCache::Staging() {
+  if (!staging_) staging_ = GameObject::CreateTemplate("(staging)");
+  return staging_.Get();
+}
+
 Object* AssetCache::Load(std::string_view name, std::type_index type, DataErrors& errors,
                          std::string& whyNot) {
   auto loaders = AssetLoaders::For(type);

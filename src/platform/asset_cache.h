@@ -24,6 +24,7 @@
 namespace ember {
 
 class AssetCache;
+class GameObject;
 
 // A loaded asset: either owned by the engine (a template's GameObject) or by the cache.
 struct LoadedAsset {
@@ -64,6 +65,10 @@ class AssetCache final : public EngineSystem {
     return dynamic_cast<T*>(Load(name, std::type_index(typeid(T)), errors, whyNot));
   }
 
+  // A template object that copies of templates are made under before they join a scene
+  // (among the templates nothing wakes, and nothing has to be destroyed afterwards).
+  GameObject* Staging();
+
  private:
   struct Entry {
     Ref<Object> object;
@@ -73,6 +78,7 @@ class AssetCache final : public EngineSystem {
   using Key = std::pair<std::string, std::type_index>;
   std::map<Key, Entry> entries_;
   std::set<Key> loading_;  // files being loaded now, to catch a template that contains itself
+  Ref<GameObject> staging_;
 };
 
 }  // namespace ember

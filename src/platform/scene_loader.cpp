@@ -193,12 +193,10 @@ GameObject* FileBuild::InstantiateTemplate(const json& name, const std::string& 
   }
   Engine& engine = Engine::Current();
   // Cloned among the templates so that nothing wakes; Instantiate ends the suspension.
-  GameObject* holder = SceneBuilder::NewObject(engine, "(loading)", kTemplateScene);
-  GameObject* copy = Instantiate(*original, &holder->transform());
+  GameObject* copy = Instantiate(*original, &cache_.Staging()->transform());
   SceneBuilder::Suspend(engine, true);
   copy->name = original->name;
   copy->transform().SetParent(parent, false);
-  DestroyImmediate(holder);
   std::vector<GameObject*> subtree{copy};
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (Transform* child : subtree[i]->transform().children())
