@@ -83,7 +83,6 @@ void ScenePainter::DrawSprite(SpriteRenderer& r) {
   float v0 = rect.y / picture->nativeHeight, v1 = rect.yMax() / picture->nativeHeight;
   Vector2 lo = sprite->localOrigin();
   Vector2 hi = lo + sprite->worldSize();
-  float fx = r.flipX ? -1.f : 1.f, fy = r.flipY ? -1.f : 1.f;
   struct Corner {
     Vector2 local;
     float u, v;
@@ -95,15 +94,60 @@ void ScenePainter::DrawSprite(SpriteRenderer& r) {
   SDL_Color color = ToSdlColor(Tint(r.color, MaterialTint(r)));
   SDL_Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
-    Vector3 world = t.TransformPoint({corners[i].local.x * fx, corners[i].local.y * fy, 0});
+    Vector3 world = t.TransformPoint({corners[i].local.x, corners[i].local.y, 0});
     Vector2 p = mapping_.ToPixel(world);
     quad[i] = SDL_Vertex{{p.x, p.y}, color, {corners[i].u, corners[i].v}};
   }
   if (OutsideView(quad, 4)) return;
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetTextureBlendMode(picture->texture, MaterialBlend(r));
-  SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kQuad, 6);
   ++drawCalls_;
+  if (DrawAsRectangle(*picture, rect, quad, r.flipX, r.flipY)) return;
+  // A sheared or mirrored quad: textured triangles (flips swap the texture coordinates).
+  if (r.flipX) {
+    std::swap(quad[0].tex_coord.x, quad[1].tex_coord.x);
+    std::swap(quad[2].tex_coord.x, quad[3].tex_coord.x);
+  }
+  if (r.flipY) {
+    std::swap(quad[0].tex_coord.y, quad[3].tex_coord.y);
+    std::swap(quad[1].tex_coord.y, quad[2].tex_coord.y);
+  }
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kQuad, 6);
+}
+
+// A sprite that is an upright rectangle on screen (not turned, sheared or mirrored) is copied
+// as a rectangle: much cheaper than triangles for the software renderer.
+bool ScenePainter::DrawAsRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad,
+                                   bool flipX, bool flipY) {
+  SDL_FPoint o = quad[0].position, a = quad[1].position, b = quad[3].position;
+  float ex = a.x - o.x, ey = a.y - o.y, fx = b.x - o.x, fy = b.y - o.y;
+  float w = std::sqrt(ex * ex + ey * ey), h = std::sqrt(fx * fx + fy * fy);
+  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  // Screen y runs down: an unmirrored quad turns clockwise from its bottom edge to its left one.
+  bool perpendicular = std::fabs(ex * fx + ey * fy) <= 1e-3f * w * h;
+  bool mirrored = ex * fy - ey * fx > 0;
+  // Turned rectangles are cheaper as triangles: the software renderer would turn a copy of the
+  // whole picture for every draw.
+  bool axisAligned = ex > 0 && fy < 0 && std::fabs(ey) <= 1e-3f * w && std::fabs(fx) <= 1e-3f * h;
+  if (!perpendicular || mirrored || !axisAligned) return false;
+  float sx = static_cast<float>(picture.width) / picture.nativeWidth;
+  float sy = static_cast<float>(picture.height) / picture.nativeHeight;
+  SDL_Rect src{static_cast<int>(std::lround(rect.x * sx)),
+               static_cast<int>(std::lround(rect.y * sy)),
+               static_cast<int>(std::lround(rect.width * sx)),
+               static_cast<int>(std::lround(rect.height * sy))};
+  float cx = (quad[0].position.x + quad[2].position.x) * 0.5f;
+  float cy = (quad[0].position.y + quad[2].position.y) * 0.5f;
+  SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_Color c = quad[0].color;
+  SDL_SetTextureColorMod(picture.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(picture.texture, c.a);
+  SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, 0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(picture.texture, 255);
+  return true;
 }
 
 void ScenePainter::DrawMesh(MeshRenderer& r) {

@@ -40,6 +40,8 @@ class ScenePainter {
 
  private:
   bool OutsideView(const SDL_Vertex* v, int count) const;
+  bool DrawAsRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad, bool flipX,
+                       bool flipY);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;

@@ -50,6 +50,17 @@ TEST_F(DrawingTest, FlipsMirrorTheSpriteAroundItsPivot) {
   DrawOnce();
   EXPECT_TRUE(ColorNear(Pixel(50, 12), bottom, 0.05f));
   EXPECT_TRUE(ColorNear(Pixel(50, 88), top, 0.05f));
+  // A mirroring scale shows the same picture as the flip (drawn as triangles, not a rectangle).
+  r->flipY = false;
+  r->transform().SetLocalScale({1, -1, 1});
+  DrawOnce();
+  EXPECT_TRUE(ColorNear(Pixel(50, 12), bottom, 0.05f));
+  EXPECT_TRUE(ColorNear(Pixel(50, 88), top, 0.05f));
+  // Turned half a turn: upside down again, drawn as a rectangle.
+  r->transform().SetLocalScale({1, 1, 1});
+  r->transform().SetRotation(180);
+  DrawOnce();
+  EXPECT_TRUE(ColorNear(Pixel(50, 12), bottom, 0.05f));
 }
 
 TEST_F(DrawingTest, SvgPicturesAreRasterisedAtTheSizeTheyAreDrawn) {

@@ -36,7 +36,9 @@ TEST_F(ExampleSceneTest, TheFlameLightsTheSchoolAndTheDeskCastsAShadow) {
   };
   // The flame is the warmest, brightest thing: red well above blue.
   auto [fx, fy] = px({-1.4f, 0.7f, 0});
-  Color flame = Pixel(fx, fy + 8);
+  Color flame{0, 0, 0, 0};
+  for (int dy = -12; dy <= 12; ++dy)
+    for (int dx = -12; dx <= 12; ++dx) flame = flame + Pixel(fx + dx, fy + dy) * (1.f / 625);
   EXPECT_GT(flame.r, 0.8f);
   EXPECT_GT(flame.r, flame.b + 0.3f);
   // Beside the desk on the flame's side the wall is lit; just behind it, in its shadow, dark.

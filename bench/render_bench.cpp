@@ -1,0 +1,136 @@
+// Frame time of 500 sprites (the example's pictures, one in ten turned, lit by two lights, one
+// with shadows from a few casters) drawn by the opengl and the software SDL renderers in a hidden
+// window, and offscreen. Run under a display, e.g.: xvfb-run -a build/release/bench/render_bench
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/asset_cache.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/offscreen_surface.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/window.h"
+#include "platform/resources.h"
+
+namespace ember {
+namespace {
+
+constexpr int kSprites = 500;
+
+void BuildScene(std::vector<std::unique_ptr<Mesh>>& meshes) {
+  GameObject* camera = GameObject::Create("Camera");
+  camera->tag = "MainCamera";
+  camera->transform().SetPosition({0, 0, -10});
+  camera->AddComponent<Camera>()->renderingPath = RenderingPath::DeferredShading;
+  const char* pictures[] = {"sprites/Flame", "sprites/Locker", "sprites/Desk", "sprites/Book"};
+  std::vector<Sprite*> sprites;
+  DataErrors errors;
+  std::string whyNot;
+  for (const char* p : pictures)
+    if (auto* s = AssetCache::Current().Load<Sprite>(p, errors, whyNot)) sprites.push_back(s);
+  if (sprites.empty()) return;
+  Random::InitState(7);
+  for (int i = 0; i < kSprites; ++i) {
+    GameObject* go = GameObject::Create("Sprite");
+    go->transform().SetPosition(
+        {Random::Range(-8.f, 8.f), Random::Range(-4.5f, 4.5f), Random::Range(-1.f, 1.f)});
+    if (i % 10 == 0) go->transform().SetRotation(Random::Range(-30.f, 30.f));  // a few turn
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprites[static_cast<std::size_t>(i) % sprites.size()];
+    r->sortingOrder = Random::Range(0, 4);
+  }
+  for (int i = 0; i < 8; ++i) {
+    meshes.push_back(Mesh::Create("caster"));
+    meshes.back()->SetVertices({{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0.4f}, {-0.4f, 0.4f}});
+    meshes.back()->SetTriangles({0, 1, 2, 0, 2, 3});
+    GameObject* go = GameObject::Create("Caster");
+    go->transform().SetPosition({-6.f + 1.7f * static_cast<float>(i), -1.5f});
+    go->AddComponent<MeshFilter>()->sharedMesh = meshes.back().get();
+    go->AddComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+  }
+  GameObject* flame = GameObject::Create("Flame light");
+  auto* light = flame->AddComponent<Light>();
+  light->color = {1, 0.62f, 0.28f};
+  light->intensity = 1.4f;
+  light->range = 9;
+  light->shadows = LightShadows::Soft;
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform().SetPosition({4, 3});
+  lamp->AddComponent<Light>()->range = 5;
+}
+
+void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present) {
+  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  QualitySettings::SetVSyncCount(0);
+  Engine engine;
+  std::vector<std::unique_ptr<Mesh>> meshes;
+  BuildScene(meshes);
+  RenderSystem render(renderer);
+  render.DrawFrame();  // pictures rasterised before timing
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  for (auto _ : state) {
+    render.DrawFrame();
+    if (present) SDL_RenderPresent(renderer);
+    // Reading a pixel back waits until the renderer has really finished the frame.
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+  }
+  state.SetLabel(std::string(QualitySettings::current().name) + ", " +
+                 std::to_string(render.stats().renderers) + " drawn");
+  QualitySettings::SetQualityLevel(0);
+}
+
+void BM_WindowDriver(benchmark::State& state, const char* driver) {
+  std::string error;
+  WindowOptions options;
+  options.driver = driver;
+  options.hidden = true;
+  std::unique_ptr<Window> window = Window::Open(options, error);
+  if (!window || window->driver() != driver) {
+    state.SkipWithError(window ? ("got the " + window->driver() + " driver").c_str()
+                               : error.c_str());
+    return;
+  }
+  DrawFrames(state, window->renderer(), true);
+}
+
+void BM_Offscreen(benchmark::State& state) {
+  std::string error;
+  auto surface = OffscreenSurface::Create(1280, 720, error);
+  if (!surface) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DrawFrames(state, surface->renderer(), false);
+}
+
+// Argument: the quality level (0 Ultra, 2 Low).
+BENCHMARK_CAPTURE(BM_WindowDriver, opengl, "opengl")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowDriver, software, "software")
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Offscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ember
+
+int main(int argc, char** argv) {
+  ember::Debug::SetEchoToStderr(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  SDL_Quit();
+  return 0;
+}
