@@ -250,6 +250,36 @@ TEST(RigidbodyTest, SetPositionAndRotationMoveBothAtOnce) {
   EXPECT_TRUE(rb->IsSleeping());
 }
 
+TEST(RigidbodyTest, ARestoredCrateWaitsAsleepUntilSomethingHitsIt) {
+  Engine engine;
+  MakeGround(0);
+  Rigidbody2D* crate = MakeBox("Crate", {0, 0.5f});
+  engine.RunFor(3.0);
+  Vector2 pos = crate->position();
+  float rot = crate->rotation();
+  crate->SetSleepMode(RigidbodySleepMode2D::StartAsleep);
+  crate->Sleep();
+  // Knocked over the edge, falling, switched off behind the camera.
+  crate->SetPosition({30, 2});
+  crate->WakeUp();
+  engine.RunFrames(20);
+  crate->gameObject()->SetActive(false);
+  // Put back: pose, no motion, on again, asleep.
+  crate->SetPosition(pos);
+  crate->SetRotation(rot);
+  crate->SetVelocity({});
+  crate->SetAngularVelocity(0);
+  crate->gameObject()->SetActive(true);
+  crate->Sleep();
+  engine.RunFrames(30);
+  EXPECT_TRUE(crate->IsSleeping());
+  EXPECT_EQ(crate->position(), pos);
+  // A ball dropped on it wakes it.
+  MakeBall("Ball", {0, 2}, 0.25f);
+  engine.RunFrames(30);
+  EXPECT_FALSE(crate->IsSleeping());
+}
+
 TEST(RigidbodyTest, SwitchedOffBodyLeavesTheWorldAndComesBack) {
   Engine engine;
   Rigidbody2D* rb = MakeBall("Ball", {0, 5});
