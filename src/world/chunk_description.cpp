@@ -1,0 +1,25 @@
+#include "world/chunk_description.h"
+
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+
+namespace ember {
+
+void ChunkDescription::Awake() {
+  lanes.clear();
+  for (LaneCameraStart* marker : gameObject()->GetComponentsInChildren<LaneCameraStart>())
+    lanes.push_back(marker);
+}
+
+float ChunkDescription::GetLeftPosition() const {
+  return transform().position().x + left;
+}
+float ChunkDescription::GetRightPosition() const {
+  return transform().position().x + right;
+}
+
+}  // namespace ember
+
+EMBER_REGISTER_COMPONENT(ember::ChunkDescription);
+EMBER_REGISTER_COMPONENT(ember::LaneCameraStart);
+EMBER_REGISTER_COMPONENT(ember::FreeCameraStart);
