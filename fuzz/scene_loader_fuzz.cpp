@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the scene and template loader: it must report errors, never crash,
-// leak or read outside the assets folder. Run: build/<dir>/fuzz/scene_loader_fuzz
-// fuzz/corpus/scenes
+// leak or read outside the assets folder. Build with clang (CXX=clang++), then run it on a copy of
+// fuzz/corpus/scenes (libFuzzer adds what it finds to the first folder it is given).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
