@@ -7,7 +7,11 @@
 //   3. writes dynamic (and MovePosition-moved) bodies back to their transforms,
 //   4. delivers collision and trigger enter / stay / exit messages.
 // Messages go to every Behaviour on the collider's object and, for collisions, on the object
-// of the rigid body the collider belongs to (when that is another object).
+// of the rigid body the collider belongs to (when that is another object); objects that are
+// switched off or being destroyed hear nothing. Stay messages pause while every body of a pair
+// sleeps. A collider that leaves (switched off, disabled, destroyed) ends its contacts at once
+// with exit messages. A trigger on a kinematic body also meets static and kinematic colliders,
+// which the simulation itself never pairs.
 // The world is created on first use by a body, a collider or a Physics2D call.
 #include <memory>
 
