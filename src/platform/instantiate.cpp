@@ -139,7 +139,15 @@ GameObject* BuildTree(Engine& e, const GameObject& src, SceneId scene, RemapTabl
 
 }  // namespace
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
+namespace {
+struct Pose {
+  Vector3 position;
+  float rotation;
+};
+
+// The copy is placed (when a pose is given) before any of its components wake, so Awake and
+// OnEnable already see it where it belongs.
+GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose) {
   Engine& e = Engine::Current();
   SceneId scene = parent ? parent->gameObject()->scene() : e.activeScene();
   if (scene == kTemplateScene && !parent) scene = e.activeScene();
@@ -157,6 +165,10 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     copy->VisitFields(copier);
   }
   if (parent) root->transform().SetParent(parent, false);
+  if (pose) {
+    root->transform().SetPosition(pose->position);
+    root->transform().SetRotation(pose->rotation);
+  }
   // Work out activeInHierarchy for the whole clone before anyone wakes.
   bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : true;
   for (GameObject* go : built) {
@@ -168,13 +180,16 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
   if (scene != kTemplateScene) CloneBuilder::RefreshHierarchy(e, root);
   return root;
 }
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  return InstantiateAt(original, parent, nullptr);
+}
 
 GameObject* Instantiate(const GameObject& original, Vector3 position, float rotation,
                         Transform* parent) {
-  GameObject* clone = Instantiate(original, parent);
-  clone->transform().SetPosition(position);
-  clone->transform().SetRotation(rotation);
-  return clone;
+  Pose pose{position, rotation};
+  return InstantiateAt(original, parent, &pose);
 }
 
 }  // namespace ember

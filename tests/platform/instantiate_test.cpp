@@ -44,7 +44,11 @@ class Linker : public Behaviour {
   Waypoint favourite;
   std::vector<bool> flags;
   int awakeSawSpeedTimes100 = -1;  // not a field: runtime state starts fresh in a clone
-  void Awake() override { awakeSawSpeedTimes100 = static_cast<int>(speed * 100); }
+  Vector3 awakeSawPosition{-1, -1, -1};
+  void Awake() override {
+    awakeSawSpeedTimes100 = static_cast<int>(speed * 100);
+    awakeSawPosition = transform().position();
+  }
 };
 
 class InstantiateTest : public ::testing::Test {
@@ -120,6 +124,8 @@ TEST_F(InstantiateTest, TemplatesNeverRunButTheirClonesDo) {
   GameObject* clone = Instantiate(*tmpl, {4, 5, 0}, 90);
   EXPECT_FALSE(clone->isTemplate());
   EXPECT_EQ(clone->transform().position(), Vector3(4, 5, 0));
+  EXPECT_EQ(clone->GetComponent<Linker>()->awakeSawPosition, Vector3(4, 5, 0))
+      << "the copy is placed before it wakes";
   engine.RunFrames(1);
   EXPECT_TRUE(clone->GetComponent<Linker>()->started());
   EXPECT_EQ(GameObject::Find("Crate"), nullptr) << "templates are not scene objects";
