@@ -1,0 +1,166 @@
+#include "flow/game_session.h"
+
+#include <string>
+#include <vector>
+
+#include "core/component_extensions.h"
+#include "core/delayed_action.h"
+#include "core/sounds.h"
+#include "platform/debug.h"
+#include "platform/input.h"
+#include "platform/player_prefs.h"
+#include "player/player.h"
+
+namespace ember {
+namespace {
+
+constexpr float kMusicCrossfade = 1;
+// After a result the fire burns on for this long (game time) and then freezes.
+constexpr float kFireBurnsOnAfterResult = 5;
+
+void SetFlameActive(bool active) {
+  if (Player* flame = Player::Instance.Get()) SetActiveIfNeeded(*flame, active);
+}
+
+void PlayMusic(std::vector<std::string> names) {
+  Sounds::PlayGroup(names, "Music", kMusicCrossfade);
+}
+
+bool GetStoredBool(std::string_view key) {
+  return PlayerPrefs::GetInt(key, 0) != 0;
+}
+
+void SetStoredBool(std::string_view key, bool value) {
+  PlayerPrefs::SetInt(key, value ? 1 : 0);
+  PlayerPrefs::Save();
+}
+
+void SetStoredFloat(std::string_view key, float value) {
+  PlayerPrefs::SetFloat(key, value);
+  PlayerPrefs::Save();
+}
+
+}  // namespace
+
+GameSession& GameSession::Instance() {
+  static GameSession instance;
+  return instance;
+}
+
+void GameSession::SetState(GameState newState) {
+  if (newState == _state) return;
+  GameState oldState = _state;
+  Debug::Log(std::string(GameStateName(oldState)) + " > " + std::string(GameStateName(newState)));
+  LeaveState(oldState);
+  _state = newState;
+  EnterState(newState);
+  OnGameStateChanged.Invoke(_state);
+}
+
+void GameSession::LeaveState(GameState oldState) {
+  switch (oldState) {
+    case GameState::Result:
+      PlayMusic({"MusicMenu"});
+      DelayedAction::time()->Remove(delayedEndOfFiresystem);
+      break;
+    case GameState::Playing:
+      SetFlameActive(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameSession::EnterState(GameState newState) {
+  switch (newState) {
+    case GameState::MainMenu:
+      PlayMusic({"MusicMenu"});
+      break;
+    case GameState::WaitingToPlay:
+      SetFlameActive(true);
+      break;
+    case GameState::CutsceneIntro:
+      PlayMusic({});
+      break;
+    case GameState::Playing:
+      SetFlameActive(true);
+      PlayMusic({"Music (1)"});
+      // The fire grid's spreading is switched on here once the fire grid exists.
+      break;
+    case GameState::Result:
+      PlayMusic({"MusicMenu", "BurnBackground"});
+      DelayedAction::time()->DelayUnique(delayedEndOfFiresystem, kFireBurnsOnAfterResult, [] {
+        // The fire grid's spreading is switched off here once the fire grid exists.
+      });
+      break;
+    case GameState::Cutscene:
+    case GameState::ResultBurning:
+    case GameState::Uninitialized:
+      break;
+  }
+}
+
+bool GameSession::IsPressed() const {
+  return Input::GetKey(KeyCode::Space) || Input::GetMouseButton(0) || Input::touchCount() > 0;
+}
+
+bool GameSession::IsBoostPressed() const {
+  if (Input::touchCount() > 1) return true;
+  return Input::GetKey(KeyCode::RightArrow) && IsPressed();
+}
+
+bool GameSession::WasReleased() const {
+  return Input::GetKeyUp(KeyCode::Space) || Input::GetMouseButtonUp(0);
+}
+
+float GameSession::GetHighscore() const {
+  return PlayerPrefs::GetFloat("highscore", 0);
+}
+void GameSession::SetHighscore(float value) {
+  SetStoredFloat("highscore", value);
+}
+
+bool GameSession::GetMusicMuted() const {
+  return GetStoredBool("musicMuted");
+}
+void GameSession::SetMusicMuted(bool value) {
+  SetStoredBool("musicMuted", value);
+}
+
+float GameSession::GetMusicVolume() const {
+  return PlayerPrefs::GetFloat("musicVolume", 0.8f);
+}
+void GameSession::SetMusicVolume(float value) {
+  SetStoredFloat("musicVolume", value);
+}
+
+float GameSession::GetSfxVolume() const {
+  return PlayerPrefs::GetFloat("SfxVolume", 0.8f);
+}
+void GameSession::SetSfxVolume(float value) {
+  SetStoredFloat("SfxVolume", value);
+}
+
+bool GameSession::GetSfxMuted() const {
+  return GetStoredBool("SfxMuted");
+}
+void GameSession::SetSfxMuted(bool value) {
+  SetStoredBool("SfxMuted", value);
+}
+
+bool GameSession::GetSaveBattery() const {
+  return GetStoredBool("saveBattery");
+}
+void GameSession::SetSaveBattery(bool value) {
+  SetStoredBool("saveBattery", value);
+}
+
+std::string GameSession::GetQuality() const {
+  return PlayerPrefs::GetString("quality", "Ultra");
+}
+void GameSession::SetQuality(std::string_view value) {
+  PlayerPrefs::SetString("quality", value.empty() ? std::string_view("Ultra") : value);
+  PlayerPrefs::Save();
+}
+
+}  // namespace ember

@@ -1,0 +1,74 @@
+#pragma once
+// GameSession: the one object that lives for the whole run, across every scene load. It holds
+// the game state and carries out what each change of state means for the music, the flame and
+// the fire grid; it answers the input questions the round asks each physics step; and it reads
+// and writes the stored settings. A plain object, not attached to any scene object.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flow/game_state.h"
+#include "platform/event.h"
+
+namespace ember {
+
+class GameSession {
+ public:
+  // The single instance; the first call creates it. Nothing ever replaces or destroys it.
+  static GameSession& Instance();
+
+  GameState state() const { return _state; }
+  // Changes the state: logs "Old > New", leaves the old state, enters the new one and tells the
+  // listeners. Setting the present state again does nothing at all.
+  void SetState(GameState newState);
+
+  // Input of the present frame. A touch counts as mouse button 0 being held.
+  // Space or mouse button 0 held (or a finger on the screen).
+  bool IsPressed() const;
+  // Two or more fingers; or Right Arrow held together with a press.
+  bool IsBoostPressed() const;
+  // Space or mouse button 0 went up in this frame.
+  bool WasReleased() const;
+
+  // Stored settings. Every setter writes its key and flushes the store at once; a key never
+  // written reads as its default.
+  float GetHighscore() const;
+  void SetHighscore(float value);
+  bool GetMusicMuted() const;
+  void SetMusicMuted(bool value);
+  float GetMusicVolume() const;
+  void SetMusicVolume(float value);
+  float GetSfxVolume() const;
+  void SetSfxVolume(float value);
+  bool GetSfxMuted() const;
+  void SetSfxMuted(bool value);
+  bool GetSaveBattery() const;
+  void SetSaveBattery(bool value);
+  std::string GetQuality() const;
+  // An empty string stores "Ultra".
+  void SetQuality(std::string_view value);
+
+  // The id of the pending action that stops the fire grid after a result, if one is pending.
+  std::optional<int> pendingFireStop() const { return delayedEndOfFiresystem; }
+
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+ private:
+  GameSession() = default;
+
+  void LeaveState(GameState oldState);
+  void EnterState(GameState newState);
+
+  GameState _state = GameState::Uninitialized;
+
+ public:
+  // Told of every change, with the new state.
+  Event<GameState> OnGameStateChanged;
+
+ private:
+  // On the game-time scheduler; replaced by every new result, cancelled by leaving Result.
+  std::optional<int> delayedEndOfFiresystem;
+};
+
+}  // namespace ember

@@ -1,0 +1,219 @@
+#include "player/player.h"
+
+#include <algorithm>
+
+#include "core/component_extensions.h"
+#include "core/sounds.h"
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "platform/component_registry.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/light.h"
+#include "platform/transform.h"
+#include "world/section.h"
+
+namespace ember {
+namespace {
+
+// The lean follows the horizontal velocity: 10 degrees per unit per second, at most 90.
+constexpr float kLeanPerVelocity = 10;
+constexpr float kMaxLean = 90;
+// The light blends over 10 units centred on a section boundary.
+constexpr float kSectionBlendLength = 10;
+
+}  // namespace
+
+void Player::Awake() {
+  Instance = this;
+  defaultScale = transform().localScale();
+  awakePosition = Position();
+  if (body) body->SetIsKinematic(true);
+  // The round controller is created before the flame.
+  if (Level* level = Level::Instance.Get()) {
+    subscribedLevel = level;
+    finishHandle = level->OnFinish.Subscribe([this] { OnFinish(); });
+    restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+  }
+  // Children may not count as active yet while this object is being switched on.
+  playerLight = gameObject()->GetComponentInChildren<Light>(true);
+  // Once the menus exist, the HUD of their "Hud" view is found here; without it every HUD call
+  // (boost readiness, distance, room names) is skipped.
+}
+
+void Player::OnDestroy() {
+  if (Level* level = subscribedLevel.Get()) {
+    level->OnFinish.Unsubscribe(finishHandle);
+    level->OnRestart.Unsubscribe(restartHandle);
+  }
+}
+
+void Player::FixedUpdate() {
+  GameSession& session = GameSession::Instance();
+  bool pressed = session.IsPressed();
+  if (pressed && session.state() == GameState::WaitingToPlay) StartPlay();
+  if (session.state() != GameState::Playing || !body) return;
+
+  // The end of a hit-face phase is handled here by the mood code.
+  body->SetDrag(DragMultiplyer * VelocityToDrag.Evaluate(body->velocity().magnitude()));
+  if (pressed) {
+    body->AddForce({0, Lift});
+    // The mood code picks the normal face sets here (outside a hit-face phase).
+  } else {
+    // The mood code picks the alternative face sets here (outside a hit-face phase).
+    body->AddForce({0, DownForce});
+  }
+  ApplyBoost(Time::time());
+  body->AddForce({CurrentSpeed(), 0});
+}
+
+// The first press of a round: the flame starts flying and the round clock runs.
+void Player::StartPlay() {
+  if (body) body->SetIsKinematic(false);
+  lastHitBySprinkler = Time::time() - 100;
+  if (Level* level = Level::Instance.Get()) level->StartRound();
+  GameSession::Instance().SetState(GameState::Playing);
+  // The flame laughs here once its voice exists.
+}
+
+void Player::ApplyBoost(float now) {
+  float elapsed = now - boostActivatedTime;
+  if (elapsed <= BoostCooldown + BoostDuration) {
+    // The HUD shows "not ready" and BoostAmountPercentAt(now) here.
+  } else if (GameSession::Instance().IsBoostPressed() && !boostActivated) {
+    boostActivated = true;
+    boostActivatedTime = now;
+    Sounds::Play("Boost");
+    // The flame laughs here once its voice exists; the HUD shows "not ready".
+  } else {
+    // The HUD shows "ready" here.
+  }
+
+  if (boostActivated) {
+    if (now - boostActivatedTime > BoostDuration)
+      boostActivated = false;
+    else
+      body->AddForce({BoostForce, 0});
+  }
+}
+
+bool Player::IsBoostReadyAt(float now) const {
+  return now - boostActivatedTime > BoostCooldown + BoostDuration;
+}
+
+float Player::BoostAmountPercentAt(float now) const {
+  return (now - boostActivatedTime - BoostDuration) / BoostCooldown;
+}
+
+float Player::CurrentSpeed() const {
+  Level* level = Level::Instance.Get();
+  Section* section = currentSection.Get();
+  if (!level || !section) return 0;
+  float base = level->GetSpeed(section->Speed);
+  if (isAngry) return base + level->SpeedModifierAngry;
+  if (Time::time() < lastHitBySprinkler + TimeToUseSprinklerSpeed)
+    return base + level->SpeedModifierWet;
+  return base;
+}
+
+void Player::LateUpdate() {
+  UpdateLean();
+  GameState state = GameSession::Instance().state();
+  if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
+  if (Level* level = Level::Instance.Get()) {
+    level->DistanceTraveled = PositionX() - awakePosition.x;
+    // The HUD shows the distance here.
+  }
+  // The mood code's anger timeout runs here.
+  UpdateSectionTransition();
+}
+
+void Player::UpdateLean() {
+  rotationSpring.spring = RotationSpeed;
+  rotationSpring.damp = RotationDamp;
+  rotationSpring.target.x = std::clamp(Velocity().x * kLeanPerVelocity, -kMaxLean, kMaxLean);
+  rotationSpring.Update(Time::deltaTime());
+  if (Flame) Flame->SetRotation(rotationSpring.current.x);
+}
+
+void Player::SetSection(Section* section, float position) {
+  if (section == currentSection.Get()) return;
+  if (!currentSection) {
+    // The first section of a round takes over at once.
+    currentSection = section;
+    if (section) SetLight(section->LightColor, section->Intensity);
+    // The HUD shows the section's room name here.
+    return;
+  }
+  nextSection = section;
+  nextSectionPosition = position;
+}
+
+// The light blends over 10 units centred on the boundary; the room name changes at the
+// boundary and the speed class once the blend completes, 5 units past it.
+void Player::UpdateSectionTransition() {
+  Section* next = nextSection.Get();
+  if (!next) return;
+  float t = std::clamp((PositionX() - nextSectionPosition) / kSectionBlendLength + 0.5f, 0.f, 1.f);
+  Section* current = currentSection.Get();
+  if (t >= 1 || !current) {
+    SetLight(next->LightColor, next->Intensity);
+    currentSection = next;
+    nextSection = nullptr;
+  } else if (t > 0) {
+    SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
+             current->Intensity + (next->Intensity - current->Intensity) * t);
+    if (t >= 0.5f && prevLerp < 0.5f) {
+      // The HUD shows the next section's room name here.
+    }
+  }
+  prevLerp = t;
+}
+
+void Player::SetLight(Color color, float intensity) {
+  if (Light* light = playerLight.Get()) {
+    light->color = color;
+    light->intensity = intensity;
+  }
+}
+
+SpeedZone Player::GetCurrentSpeedZone() const {
+  Section* section = currentSection.Get();
+  return section ? section->Speed : SpeedZone::Normal;
+}
+
+void Player::OnFinish() {
+  if (body) {
+    body->SetIsKinematic(true);
+    body->SetVelocity(Vector2::zero());
+  }
+  // The HUD is told the round has finished here.
+}
+
+void Player::OnRestart() {
+  boostActivated = false;
+  currentSection = nullptr;
+  nextSection = nullptr;
+  boostActivatedTime = -100;
+  // The HUD shows "boost ready" here.
+  if (body) {
+    body->SetIsKinematic(true);
+    body->SetVelocity(Vector2::zero());
+    body->SetPosition(awakePosition);
+  }
+  SetActiveIfNeeded(*gameObject(), true);
+  // The mood code calms the flame down here: not angry, normal scale, face updated.
+}
+
+Vector2 Player::Position() const {
+  if (Rigidbody2D* b = body.Get()) return b->position();
+  return transform().position();
+}
+
+Vector2 Player::Velocity() const {
+  if (Rigidbody2D* b = body.Get()) return b->velocity();
+  return Vector2::zero();
+}
+
+EMBER_REGISTER_COMPONENT(Player);
+
+}  // namespace ember

@@ -1,0 +1,139 @@
+#pragma once
+// Player: the living flame the user steers. This file covers its flight: each physics step it
+// is lifted while the user holds and pushed down while they let go, boosted forward for a while
+// (then the boost recharges), driven forward by the round's speed model and held back by a
+// speed-dependent drag. Its visual leans with its speed, its light blends from room to room as
+// it crosses section boundaries, and it stops at the end of a round and goes back to its start
+// point at a restart. Its moods, faces and voice belong to the same class; the comments below
+// mark where they plug in.
+#include "core/spring_vector2.h"
+#include "platform/animation_curve.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/ref.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+#include "platform/vector.h"
+
+namespace ember {
+
+class Level;
+class Light;
+class Section;
+enum class SpeedZone;
+
+class Player final : public Behaviour {
+  EMBER_COMPONENT(Player)
+
+  // The flame's physics body; the camera follows it.
+  Ref<Rigidbody2D> body;
+  // The flame's visual, which leans with the horizontal speed.
+  Ref<Transform> Flame;
+  // Upward force while held; vertical force while not held (negative: downward).
+  float Lift = 10;
+  float DownForce = -1;
+  // Forward force while a boost pushes.
+  float BoostForce = 1;
+  // How long after a sprinkler hit the wet speed modifier applies.
+  float TimeToUseSprinklerSpeed = 3;
+  // Maps the body's speed to its linear drag (times DragMultiplyer).
+  AnimationCurve VelocityToDrag;
+  float DragMultiplyer = 1;
+  // Stiffness and damping of the lean spring.
+  float RotationSpeed = 100;
+  float RotationDamp = 10;
+
+ private:
+  Vector2 awakePosition{};  // the start point of every round
+  float lastHitBySprinkler = -100;
+  SpringVector2 rotationSpring;  // x is the lean angle
+  bool isAngry = false;          // set by the mood code
+  Vector3 defaultScale{1, 1, 1};
+  Ref<Light> playerLight;
+  Ref<Section> currentSection;
+  Ref<Section> nextSection;  // being entered while the light blends
+  float nextSectionPosition = 0;
+
+ public:
+  static inline Ref<Player> Instance;
+
+ private:
+  float prevLerp = 0;  // the light blend of the previous frame
+
+ public:
+  // A boost pushes for BoostDuration and is ready again BoostCooldown after it ended.
+  float BoostDuration = 1;
+  float BoostCooldown = 15;
+
+ private:
+  float boostActivatedTime = -100;
+  bool boostActivated = false;
+
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("body", body);
+    v("Flame", Flame);
+    v("Lift", Lift);
+    v("DownForce", DownForce);
+    v("BoostForce", BoostForce);
+    v("TimeToUseSprinklerSpeed", TimeToUseSprinklerSpeed);
+    v("VelocityToDrag", VelocityToDrag);
+    v("DragMultiplyer", DragMultiplyer);
+    v("RotationSpeed", RotationSpeed);
+    v("RotationDamp", RotationDamp);
+    v("BoostDuration", BoostDuration);
+    v("BoostCooldown", BoostCooldown);
+  }
+
+  // Called by the section generator whenever the flame's section changes: the section being
+  // entered and the world x at which it begins.
+  void SetSection(Section* section, float position);
+  // The current section's speed class (Normal while there is none).
+  SpeedZone GetCurrentSpeedZone() const;
+  Section* CurrentSection() const { return currentSection.Get(); }
+  Section* NextSection() const { return nextSection.Get(); }
+
+  // The round controller's OnFinish: the flame stops where it is.
+  void OnFinish();
+
+  // What a bot or the HUD reads.
+  Vector2 Position() const;
+  float PositionX() const { return Position().x; }
+  Vector2 Velocity() const;
+  Vector2 AwakePosition() const { return awakePosition; }
+  // A boost may start: more than BoostCooldown + BoostDuration since the last one started.
+  bool IsBoostReady() const { return IsBoostReadyAt(Time::time()); }
+  bool IsBoostReadyAt(float now) const;
+  // The boost charge the HUD shows: negative while a boost pushes, 0 to 1 over the cooldown.
+  float BoostAmountPercentAt(float now) const;
+  bool IsBoosting() const { return boostActivated; }
+  float LastBoostTime() const { return boostActivatedTime; }
+  bool IsAngry() const { return isAngry; }
+  // The forward force of this physics step: the section's speed plus at most one modifier
+  // (anger before soaking); 0 without a round controller or a current section.
+  float CurrentSpeed() const;
+  // The lean angle the flame's visual is turned to (degrees, counter-clockwise).
+  float LeanAngle() const { return rotationSpring.current.x; }
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void StartPlay();
+  void ApplyBoost(float now);
+  void UpdateLean();
+  void UpdateSectionTransition();
+  void SetLight(Color color, float intensity);
+  void OnRestart();
+
+  Ref<Level> subscribedLevel;
+  Event<>::Handle finishHandle = 0;
+  Event<>::Handle restartHandle = 0;
+};
+
+}  // namespace ember

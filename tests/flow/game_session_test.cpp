@@ -1,0 +1,341 @@
+// The game session: state changes with their log lines, music and flame; the delayed fire stop;
+// the stored settings; the input queries.
+#include "flow/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/delayed_action.h"
+#include "core/sounds.h"
+#include "platform/audio/audio_source.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/player_prefs.h"
+#include "player/player.h"
+
+namespace ember {
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names MusicMembers() {
+  const Names* members = Sounds::GroupMembers("Music");
+  return members ? *members : Names{};
+}
+
+// Every test starts from a fresh engine, an empty sound registry holding the music of the game,
+// empty settings and the session back in Uninitialized.
+class GameSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sounds::Clear();
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    engine.SetInputSource(&input);
+    std::vector<AudioSource*> sources;
+    for (const char* name : {"MusicMenu", "Music (1)", "BurnBackground"}) {
+      GameObject* go = GameObject::Create(name);
+      auto* source = go->AddComponent<AudioSource>();
+      source->playOnAwake = false;
+      sources.push_back(source);
+    }
+    Sounds::AddSources(sources);
+    session.SetState(GameState::Uninitialized);
+  }
+  void TearDown() override {
+    session.SetState(GameState::Uninitialized);
+    Sounds::Clear();
+    PlayerPrefs::Close();
+  }
+
+  // Moves to `state` without the test watching.
+  void Arrange(GameState state) { session.SetState(state); }
+
+  Engine engine;
+  ScriptedInput input;
+  GameSession& session = GameSession::Instance();
+};
+
+TEST_F(GameSessionTest, InstanceIsTheSameObjectEveryTime) {
+  EXPECT_EQ(&GameSession::Instance(), &GameSession::Instance());
+}
+
+TEST_F(GameSessionTest, SettingThePresentStateAgainChangesNothing) {
+  Arrange(GameState::MainMenu);
+  Names music = MusicMembers();
+  std::size_t faders = Sounds::FaderCount();
+  int told = 0;
+  auto handle = session.OnGameStateChanged.Subscribe([&](GameState) { ++told; });
+  LogCapture log;
+
+  session.SetState(GameState::MainMenu);
+
+  session.OnGameStateChanged.Unsubscribe(handle);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(MusicMembers(), music);
+  EXPECT_EQ(Sounds::FaderCount(), faders);
+}
+
+struct StateChangeCase {
+  GameState from;
+  GameState to;
+  const char* logLine;
+  Names musicAfter;
+};
+
+class StateChangeTest : public GameSessionTest,
+                        public ::testing::WithParamInterface<StateChangeCase> {};
+
+TEST_P(StateChangeTest, LogsTheChangeSetsTheMusicAndTellsTheListeners) {
+  const StateChangeCase& c = GetParam();
+  Arrange(GameState::MainMenu);  // the music starts as the menu's
+  Arrange(c.from);
+  std::vector<GameState> told;
+  auto handle = session.OnGameStateChanged.Subscribe([&](GameState s) { told.push_back(s); });
+  LogCapture log;
+
+  session.SetState(c.to);
+
+  session.OnGameStateChanged.Unsubscribe(handle);
+  EXPECT_EQ(log.lines(), Names{c.logLine});
+  EXPECT_EQ(session.state(), c.to);
+  EXPECT_EQ(told, std::vector<GameState>{c.to});
+  EXPECT_EQ(MusicMembers(), c.musicAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, StateChangeTest,
+    ::testing::Values(
+        StateChangeCase{GameState::MainMenu,
+                        GameState::WaitingToPlay,
+                        "MainMenu > WaitingToPlay",
+                        {"MusicMenu"}},
+        StateChangeCase{
+            GameState::WaitingToPlay, GameState::Playing, "WaitingToPlay > Playing", {"Music (1)"}},
+        StateChangeCase{GameState::Playing,
+                        GameState::Result,
+                        "Playing > Result",
+                        {"MusicMenu", "BurnBackground"}},
+        StateChangeCase{
+            GameState::Result, GameState::WaitingToPlay, "Result > WaitingToPlay", {"MusicMenu"}},
+        StateChangeCase{GameState::Result, GameState::MainMenu, "Result > MainMenu", {"MusicMenu"}},
+        StateChangeCase{
+            GameState::MainMenu, GameState::CutsceneIntro, "MainMenu > CutsceneIntro", {}},
+        StateChangeCase{
+            GameState::Playing, GameState::Cutscene, "Playing > Cutscene", {"Music (1)"}},
+        StateChangeCase{GameState::Playing,
+                        GameState::ResultBurning,
+                        "Playing > ResultBurning",
+                        {"Music (1)"}}));
+
+TEST_F(GameSessionTest, ListenersAreToldInTheOrderTheySubscribed) {
+  std::vector<int> order;
+  auto first = session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(1); });
+  auto second = session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(2); });
+  session.SetState(GameState::MainMenu);
+  session.OnGameStateChanged.Unsubscribe(first);
+  session.OnGameStateChanged.Unsubscribe(second);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+class GameSessionFlameTest : public GameSessionTest {
+ protected:
+  void SetUp() override {
+    GameSessionTest::SetUp();
+    flame = GameObject::Create("Player");
+    flame->AddComponent<Player>();
+  }
+  GameObject* flame = nullptr;
+};
+
+TEST_F(GameSessionFlameTest, LeavingPlayingSwitchesTheFlameOffAndWaitingSwitchesItOn) {
+  Arrange(GameState::WaitingToPlay);
+  Arrange(GameState::Playing);
+  EXPECT_TRUE(flame->activeSelf());
+
+  session.SetState(GameState::Result);
+  EXPECT_FALSE(flame->activeSelf());
+
+  session.SetState(GameState::WaitingToPlay);
+  EXPECT_TRUE(flame->activeSelf());
+}
+
+TEST_F(GameSessionFlameTest, EnteringPlayingSwitchesTheFlameOn) {
+  flame->SetActive(false);
+  session.SetState(GameState::Playing);
+  EXPECT_TRUE(flame->activeSelf());
+}
+
+TEST_F(GameSessionTest, WithoutAFlameStateChangesStillWork) {
+  Arrange(GameState::WaitingToPlay);
+  Arrange(GameState::Playing);
+  session.SetState(GameState::Result);
+  EXPECT_EQ(session.state(), GameState::Result);
+}
+
+TEST_F(GameSessionTest, AResultStopsTheFireFiveSecondsOfGameTimeLater) {
+  Arrange(GameState::Playing);
+  session.SetState(GameState::Result);
+  DelayedActionTime* scheduler = DelayedAction::time();
+  ASSERT_TRUE(session.pendingFireStop().has_value());
+  EXPECT_EQ(scheduler->pendingCount(), 1u);
+
+  engine.RunFor(4.9);
+  EXPECT_EQ(scheduler->pendingCount(), 1u);
+  engine.RunFor(0.2);
+  EXPECT_EQ(scheduler->pendingCount(), 0u);
+}
+
+TEST_F(GameSessionTest, TheFireStopWaitsThroughAPause) {
+  Arrange(GameState::Playing);
+  session.SetState(GameState::Result);
+  Time::SetTimeScale(0);
+  engine.RunFor(6);
+  EXPECT_EQ(DelayedAction::time()->pendingCount(), 1u);
+  Time::SetTimeScale(1);
+  engine.RunFor(5.1);
+  EXPECT_EQ(DelayedAction::time()->pendingCount(), 0u);
+}
+
+TEST_F(GameSessionTest, LeavingResultBeforeTheFireStopsCancelsTheStop) {
+  for (GameState next : {GameState::WaitingToPlay, GameState::MainMenu}) {
+    Arrange(GameState::Playing);
+    Arrange(GameState::Result);
+    engine.RunFor(2);
+    session.SetState(next);
+    EXPECT_EQ(DelayedAction::time()->pendingCount(), 0u) << GameStateName(next);
+  }
+}
+
+// ---- stored settings ---------------------------------------------------------------------
+
+TEST_F(GameSessionTest, SettingsNeverWrittenReadAsTheirDefaults) {
+  EXPECT_EQ(session.GetHighscore(), 0);
+  EXPECT_FALSE(session.GetMusicMuted());
+  EXPECT_FLOAT_EQ(session.GetMusicVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(session.GetSfxVolume(), 0.8f);
+  EXPECT_FALSE(session.GetSfxMuted());
+  EXPECT_FALSE(session.GetSaveBattery());
+  EXPECT_EQ(session.GetQuality(), "Ultra");
+}
+
+TEST_F(GameSessionTest, SettersWriteTheirOwnCaseSensitiveKeys) {
+  session.SetHighscore(123.5f);
+  session.SetMusicMuted(true);
+  session.SetMusicVolume(0.25f);
+  session.SetSfxVolume(0.5f);
+  session.SetSfxMuted(true);
+  session.SetSaveBattery(true);
+  session.SetQuality("Low");
+
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("highscore"), 123.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("musicMuted"), 1);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("musicVolume"), 0.25f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SfxVolume"), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("SfxMuted"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("saveBattery"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("quality"), "Low");
+  EXPECT_FALSE(PlayerPrefs::HasKey("sfxVolume"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("sfxMuted"));
+
+  session.SetMusicMuted(false);
+  EXPECT_EQ(PlayerPrefs::GetInt("musicMuted"), 0);
+  EXPECT_FALSE(session.GetMusicMuted());
+}
+
+TEST_F(GameSessionTest, AnyNonZeroStoredFlagReadsAsTrue) {
+  PlayerPrefs::SetInt("musicMuted", 5);
+  PlayerPrefs::SetInt("SfxMuted", -1);
+  PlayerPrefs::SetInt("saveBattery", 2);
+  EXPECT_TRUE(session.GetMusicMuted());
+  EXPECT_TRUE(session.GetSfxMuted());
+  EXPECT_TRUE(session.GetSaveBattery());
+}
+
+TEST_F(GameSessionTest, AnEmptyQualityStoresUltra) {
+  session.SetQuality("Medium");
+  session.SetQuality("");
+  EXPECT_EQ(PlayerPrefs::GetString("quality"), "Ultra");
+  EXPECT_EQ(session.GetQuality(), "Ultra");
+}
+
+TEST_F(GameSessionTest, EverySetterFlushesTheStoreAtOnce) {
+  std::filesystem::path dir =
+      std::filesystem::path(EMBER_BINARY_DIR) / "test_output" / "game_session_settings";
+  std::filesystem::create_directories(dir);
+  std::filesystem::path file = dir / "settings.json";
+  std::filesystem::remove(file);
+  PlayerPrefs::Open(file);
+
+  session.SetHighscore(42);
+  session.SetSfxMuted(true);
+  session.SetQuality("Medium");
+
+  PlayerPrefs::Open(file);  // drops memory and reads the file back
+  EXPECT_FLOAT_EQ(session.GetHighscore(), 42);
+  EXPECT_TRUE(session.GetSfxMuted());
+  EXPECT_EQ(session.GetQuality(), "Medium");
+  PlayerPrefs::Close();
+  std::filesystem::remove(file);
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+struct InputCase {
+  const char* what;
+  bool space, mouse, right;
+  int touches;
+  bool pressed, boost;
+};
+
+class InputQueryTest : public GameSessionTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputQueryTest, ReadsThePresentFrame) {
+  const InputCase& c = GetParam();
+  input.SetKey(KeyCode::Space, c.space);
+  input.SetMouseButton0(c.mouse);
+  input.SetKey(KeyCode::RightArrow, c.right);
+  input.SetTouchCount(c.touches);
+  engine.RunFrames(1);
+  EXPECT_EQ(session.IsPressed(), c.pressed) << c.what;
+  EXPECT_EQ(session.IsBoostPressed(), c.boost) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputQueryTest,
+    ::testing::Values(InputCase{"nothing", false, false, false, 0, false, false},
+                      InputCase{"space", true, false, false, 0, true, false},
+                      InputCase{"mouse button 0", false, true, false, 0, true, false},
+                      InputCase{"one finger", false, false, false, 1, true, false},
+                      InputCase{"two fingers", false, false, false, 2, true, true},
+                      InputCase{"three fingers", false, false, false, 3, true, true},
+                      InputCase{"right arrow alone", false, false, true, 0, false, false},
+                      InputCase{"space and right arrow", true, false, true, 0, true, true},
+                      InputCase{"mouse and right arrow", false, true, true, 0, true, true}));
+
+TEST_F(GameSessionTest, WasReleasedHoldsOnlyInTheFrameOfTheRelease) {
+  for (bool useSpace : {true, false}) {
+    auto hold = [&](bool held) {
+      if (useSpace)
+        input.SetKey(KeyCode::Space, held);
+      else
+        input.SetMouseButton0(held);
+    };
+    hold(true);
+    engine.RunFrames(2);
+    EXPECT_FALSE(session.WasReleased());
+    hold(false);
+    engine.RunFrames(1);
+    EXPECT_TRUE(session.WasReleased()) << (useSpace ? "space" : "mouse");
+    engine.RunFrames(1);
+    EXPECT_FALSE(session.WasReleased()) << (useSpace ? "space" : "mouse");
+  }
+}
+
+}  // namespace
+}  // namespace ember
