@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/debug.h"
 
@@ -250,6 +252,21 @@ void Engine::Compact() {
 
 // ---- the frame loop ----
 
+namespace {
+// A behaviour that throws loses the rest of its own call, never the frame: the error is logged
+// and the pass goes on with the next behaviour.
+void Call(Behaviour* b, void (Behaviour::*method)(), const char* pass) {
+  try {
+    (b->*method)();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(b->TypeName()) + "." + pass + " on " + b->name() + ": " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(b->TypeName()) + "." + pass + " on " + b->name() +
+                    ": unknown exception");
+  }
+}
+}  // namespace
+
 void Engine::RunStarts() {
   if (unstarted_.empty()) return;
   std::size_t n = unstarted_.size();
@@ -259,7 +276,7 @@ void Engine::RunStarts() {
     if (!b || b->started_ || !b->isActiveAndEnabled() || b->destroyPending_) continue;
     b->started_ = true;
     anyStarted = true;
-    b->Start();
+    Call(b, &Behaviour::Start, "Start");
   }
   if (anyStarted)
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
@@ -267,19 +284,19 @@ void Engine::RunStarts() {
                      unstarted_.end());
 }
 
-void Engine::RunPass(void (Behaviour::*method)()) {
+void Engine::RunPass(void (Behaviour::*method)(), const char* pass) {
   std::size_t n = behaviours_.size();  // objects created during the pass join the next one
   RunStarts();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || b->destroyPending_ || !b->isActiveAndEnabled()) continue;
-    (b->*method)();
+    Call(b, method, pass);
   }
 }
 
 void Engine::RunFixedStep() {
   Time::s_.inFixedStep = true;
-  RunPass(&Behaviour::FixedUpdate);
+  RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
   float dt = static_cast<float>(Time::s_.fixedDeltaTime);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
   Time::s_.inFixedStep = false;
@@ -305,8 +322,8 @@ void Engine::Frame() {
     RunFixedStep();
   }
 
-  RunPass(&Behaviour::Update);
-  RunPass(&Behaviour::LateUpdate);
+  RunPass(&Behaviour::Update, "Update");
+  RunPass(&Behaviour::LateUpdate, "LateUpdate");
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
   ProcessDestroys();

@@ -125,7 +125,7 @@ class Engine {
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void RunStarts();
-  void RunPass(void (Behaviour::*method)());
+  void RunPass(void (Behaviour::*method)(), const char* pass);
   void RunFixedStep();
   void Compact();
 

@@ -1,16 +1,19 @@
 // The frame loop's contract: lifecycle order, passes in creation order, late joiners, destroys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/debug.h"
 #include "platform/engine.h"
 
 namespace ember {
 namespace {
 
 std::vector<std::string> g_calls;
-bool g_hooksLive = false;  // hooks capture test locals: none may run after the test body
+bool g_hooksLive = false;       // hooks capture test locals: none may run after the test body
 std::string g_nextLabel = "r";  // the label a new Recorder takes, so Awake is named too
 
 class Recorder : public Behaviour {
@@ -186,6 +189,19 @@ TEST_F(LifecycleTest, DisabledBehaviourSkipsPassesButStillWakes) {
   engine.RunFrames(1);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate",
                                                "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourThatThrowsIsLoggedAndTheFrameGoesOn) {
+  Recorder* a = MakeRecorder("a");
+  MakeRecorder("b");
+  a->hook = [](Recorder&, const std::string& what) {
+    if (what == "Update") throw std::runtime_error("boom");
+  };
+  LogCapture log;
+  engine.RunFrames(1);
+  EXPECT_EQ(log.lines(LogLevel::Error), (std::vector<std::string>{"Recorder.Update on a: boom"}));
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "b.Update"), g_calls.end());
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.LateUpdate"), g_calls.end());
 }
 
 TEST_F(LifecycleTest, UnloadingASceneDestroysOnlyItsObjects) {
