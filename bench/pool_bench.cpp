@@ -88,3 +88,5 @@ BENCHMARK(BM_ExtrudeOutline)->Arg(8)->Arg(32)->Arg(128);
 
 }  // namespace
 }  // namespace ember
+
+BENCHMARK_MAIN();
