@@ -21,5 +21,3 @@ float ChunkDescription::GetRightPosition() const {
 }  // namespace ember
 
 EMBER_REGISTER_COMPONENT(ember::ChunkDescription);
-EMBER_REGISTER_COMPONENT(ember::LaneCameraStart);
-EMBER_REGISTER_COMPONENT(ember::FreeCameraStart);

@@ -6,12 +6,16 @@
 
 namespace ember {
 
+// The camera entering switches to lane mode at this marker's height.
 class LaneCameraStart : public Behaviour {
   EMBER_COMPONENT(LaneCameraStart)
+  void OnTriggerEnter2D(Collider2D& other) override;
 };
 
+// The camera entering switches to free mode.
 class FreeCameraStart : public Behaviour {
   EMBER_COMPONENT(FreeCameraStart)
+  void OnTriggerEnter2D(Collider2D& other) override;
 };
 
 }  // namespace ember

@@ -1,0 +1,146 @@
+#include "world/game_camera.h"
+
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "platform/component_registry.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/render/post_process_layer.h"
+#include "platform/render/screen.h"
+#include "platform/time.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(GameCamera);
+
+GameCamera::GameCamera() = default;
+GameCamera::~GameCamera() = default;
+
+void GameCamera::Awake() {
+  Instance = this;
+  body = gameObject()->GetComponent<Rigidbody2D>();
+  cam = gameObject()->GetComponent<Camera>();
+  currentLaneY = 0;
+  SubscribeToRestart();
+  originalShaders.clear();
+  for (const Ref<Material>& material : MaterialsToChangeOnQualityChange) {
+    if (!material) continue;
+    auto copy = std::make_unique<Material>(*material);
+    copy->SetRenderQueue(material->renderQueue());
+    originalShaders.push_back({material, std::move(copy)});
+  }
+  OnQualityChanged();
+}
+
+void GameCamera::Start() {
+  // A camera placed before the round controller in the scene subscribes once both exist.
+  SubscribeToRestart();
+}
+
+void GameCamera::SubscribeToRestart() {
+  if (subscribedLevel) return;
+  Level* level = Level::Instance.Get();
+  if (!level) return;
+  subscribedLevel = level;
+  restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+}
+
+void GameCamera::OnDestroy() {
+  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
+  subscribedLevel.Reset();
+  if (Instance == this) Instance.Reset();
+}
+
+const Material* GameCamera::CopyOf(const Material& original) const {
+  for (const MaterialCopy& entry : originalShaders)
+    if (entry.original == &original) return entry.copy.get();
+  return nullptr;
+}
+
+void GameCamera::FixedUpdate() {
+  Move(false);
+}
+
+void GameCamera::OnRestart() {
+  Debug::Log("OnRestart GameCamera");
+  currentLaneY = 0;
+  Move(true);
+  startTime = Time::time();
+}
+
+void GameCamera::FreeCameraStart() {
+  isFreeCamera = true;
+}
+
+void GameCamera::LaneCameraStart(float laneCenterY) {
+  isFreeCamera = false;
+  currentLaneY = laneCenterY;
+  OnEnterLane.Invoke(laneCenterY);
+}
+
+float GameCamera::GetPositionOffset() {
+  // Without its camera the last measured width stands.
+  if (Camera* c = cam.Get()) {
+    Vector3 bottomLeft = c->ScreenToWorldPoint({0, 0, 0});
+    Vector3 topRight = c->ScreenToWorldPoint(
+        {static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0});
+    ScreenWidthInWorldUnits = topRight.x - bottomLeft.x;
+  }
+  return ScreenWidthInWorldUnits * (0.5f - offset);
+}
+
+void GameCamera::Move(bool snap) {
+  const float horizontalOffset = GetPositionOffset();
+  // Nothing to follow until the flame and its body exist.
+  Player* flame = player.Get();
+  Rigidbody2D* flameBody = flame ? flame->body.Get() : nullptr;
+  if (!flameBody) return;
+  const Vector2 target = flameBody->position();
+  springX.target = target.x;
+  springY.target = isFreeCamera ? target.y : currentLaneY + yOffsetFromChunkMiddle;
+  if (snap) {
+    springX.Snap();
+    springY.Snap();
+  }
+  const float step = Time::fixedDeltaTime();
+  springX.Update(step);
+  springY.Update(step);
+  const float x = horizontalOffset + springX.current;
+  const float y = springY.current;
+  if (snap) {
+    transform().SetPosition({x, y, transform().position().z});
+  } else if (Rigidbody2D* own = body.Get()) {
+    own->MovePosition({x, y});
+  }
+}
+
+void GameCamera::OnQualityChanged() {
+  const std::string quality = GameSession::Instance().GetQuality();
+  std::vector<Camera*> active = Camera::allCameras();
+  if (active.size() != cameras.size()) cameras = std::vector<Ref<Camera>>(active.size());
+  for (std::size_t i = 0; i < active.size(); ++i) cameras[i] = active[i];
+
+  for (const Ref<Camera>& entry : cameras) {
+    Camera* c = entry.Get();
+    if (!c) continue;
+    bool hdr = false;
+    RenderingPath path = RenderingPath::Forward;
+    bool postProcessing = false;
+    if (quality == "Ultra") {
+      hdr = true;
+      path = RenderingPath::DeferredShading;
+      postProcessing = true;
+    } else if (quality == "Medium") {
+      hdr = true;
+      postProcessing = true;
+    } else if (quality != "Low") {
+      continue;  // an unknown name leaves the camera as it is
+    }
+    c->allowHDR = hdr;
+    c->renderingPath = path;
+    if (auto* layer = c->gameObject()->GetComponent<PostProcessLayer>())
+      layer->SetEnabled(postProcessing);
+  }
+}
+
+}  // namespace ember

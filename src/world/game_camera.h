@@ -1,0 +1,120 @@
+#pragma once
+// GameCamera: the scene's camera controller. It follows the flame horizontally on a stiff spring
+// and, vertically, either holds the height of the lane it last entered or follows the flame
+// freely. Lane and free-camera markers in the chunks switch the mode as the camera's collider
+// passes into them; entering a lane marker also tells the generator the new lane height.
+// It also applies the picture-quality setting to every active camera.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/spring_one.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/ref.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "player/player.h"
+
+namespace ember {
+
+class Level;
+
+class GameCamera final : public Behaviour {
+  EMBER_COMPONENT(GameCamera)
+
+  static inline Ref<GameCamera> Instance;
+
+  // Where the flame sits on screen, as a fraction of the screen width from the left edge.
+  float offset = 0.5f;
+  // Added to the lane height in lane mode (centres the lane band on screen).
+  float yOffsetFromChunkMiddle = 0;
+  // The flame followed; its body's position is read.
+  Ref<Player> player;
+  // Kept for the quality code: a copy of each is stored at creation, nothing else reads them.
+  std::vector<Ref<Material>> MaterialsToChangeOnQualityChange;
+
+ private:
+  struct MaterialCopy {
+    Ref<Material> original;
+    std::unique_ptr<Material> copy;
+  };
+  std::vector<MaterialCopy> originalShaders;
+
+ public:
+  std::string OptimizedCutoutShader;
+  std::string OptimizedFadeShader;
+
+ private:
+  float currentLaneY = 0;
+  Ref<Camera> cam;
+  Ref<Rigidbody2D> body;
+  bool isFreeCamera = false;
+  SpringOne springX{100, 20};
+  SpringOne springY{60, 20};
+
+ public:
+  // Raised with the lane's centre height whenever a lane marker is entered.
+  Event<float> OnEnterLane;
+
+ private:
+  float startTime = 0;
+
+ public:
+  // Width of the visible screen in world units; measured at every move.
+  static inline float ScreenWidthInWorldUnits = 0;
+
+ private:
+  // Reused for the list of active cameras; reallocated only when their number changes.
+  static inline std::vector<Ref<Camera>> cameras = std::vector<Ref<Camera>>(2);
+
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("offset", offset);
+    v("yOffsetFromChunkMiddle", yOffsetFromChunkMiddle);
+    v("player", player);
+    v("MaterialsToChangeOnQualityChange", MaterialsToChangeOnQualityChange);
+    v("OptimizedCutoutShader", OptimizedCutoutShader);
+    v("OptimizedFadeShader", OptimizedFadeShader);
+  }
+
+  GameCamera();
+  ~GameCamera() override;
+
+  // Switch to free mode: the camera follows the flame vertically.
+  void FreeCameraStart();
+  // Switch to lane mode at that height and tell the listeners of OnEnterLane.
+  void LaneCameraStart(float laneCenterY);
+  // One follow step; `snap` jumps to the flame with no spring lag.
+  void Move(bool snap);
+  // Applies the stored quality name to every active camera.
+  static void OnQualityChanged();
+  // The quality levels change no material; kept for the pause panel's calls.
+  void RestoreMaterialsToOriginalShaders() {}
+
+  bool IsFreeCamera() const { return isFreeCamera; }
+  float CurrentLaneY() const { return currentLaneY; }
+  float StartTime() const { return startTime; }
+  const SpringOne& SpringX() const { return springX; }
+  const SpringOne& SpringY() const { return springY; }
+  // The stored copy of a listed material, or null.
+  const Material* CopyOf(const Material& original) const;
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  float GetPositionOffset();
+  void OnRestart();
+  void SubscribeToRestart();
+
+  Ref<Level> subscribedLevel;
+  Event<>::Handle restartHandle = 0;
+};
+
+}  // namespace ember

@@ -1,0 +1,276 @@
+#include "world/generator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/delayed_action.h"
+#include "core/pool.h"
+#include "flow/level.h"
+#include "platform/component_registry.h"
+#include "platform/debug.h"
+#include "platform/random.h"
+#include "platform/render/camera.h"
+#include "platform/time.h"
+#include "player/player.h"
+#include "world/game_camera.h"
+#include "world/parallax.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(Generator);
+
+namespace {
+
+// One template drawn uniformly from the list; null when the list is empty.
+ChunkDescription* DrawTemplate(const std::vector<Ref<ChunkDescription>>& templates) {
+  if (templates.empty()) return nullptr;
+  return templates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(templates.size())))]
+      .Get();
+}
+ChunkDescription* DrawTemplate(const std::vector<ChunkDescription*>& templates) {
+  if (templates.empty()) return nullptr;
+  return templates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(templates.size())))];
+}
+
+}  // namespace
+
+void Generator::Start() {
+  std::stable_sort(
+      Sections.begin(), Sections.end(),
+      [](const SectionArrangement& a, const SectionArrangement& b) { return a.Start < b.Start; });
+  Restart();
+  if (Level* level = Level::Instance.Get()) {
+    subscribedLevel = level;
+    restartHandle = level->OnRestart.Subscribe([this] { Restart(); });
+  }
+  if (GameCamera* camera = GameCamera::Instance.Get()) {
+    subscribedCamera = camera;
+    laneHandle = camera->OnEnterLane.Subscribe([this](float newLane) { OnEnterLane(newLane); });
+  }
+  WarmUp();
+}
+
+void Generator::OnDestroy() {
+  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
+  if (GameCamera* camera = subscribedCamera.Get()) camera->OnEnterLane.Unsubscribe(laneHandle);
+  subscribedLevel.Reset();
+  subscribedCamera.Reset();
+}
+
+void Generator::WarmUp() {
+  // One inactive copy of every background waits in the pool before the first round.
+  for (const SectionArrangement& arrangement : Sections) {
+    const Section* section = arrangement.Section.Get();
+    GameObject* background = section ? section->Background.Get() : nullptr;
+    if (!background) continue;
+    Pool& pool = Pool::Instance();
+    pool.ReturnToPool(pool.GetOrCreate(background->transform()));
+  }
+  DelayedAction::time()->At(Time::time() + 0.01f, [] {});
+}
+
+void Generator::Restart() {
+  lane = 0;
+  sectionIndex = -1;
+  currentLeft = 0;
+  backgrounds.clear();
+  lefts.clear();
+  for (const Ref<ChunkDescription>& chunk : currentChunks)
+    if (chunk) Destroy(chunk->gameObject());
+  currentChunks.clear();
+  for (const Ref<GameObject>& detached : objectsToRemoveOnRestart)
+    if (detached) Destroy(detached.Get());
+  objectsToRemoveOnRestart.clear();
+  for (const Ref<GameObject>& background : currentBackgrounds)
+    if (background) ReturnBackground(*background);
+  currentBackgrounds.clear();
+  reportedMissingData = false;
+}
+
+int Generator::GetSectionIndex(float left) const {
+  const int count = static_cast<int>(Sections.size());
+  for (int idx = 0; idx < count - 1; ++idx) {
+    const auto i = static_cast<std::size_t>(idx);
+    if (idx == 0 && left < Sections[0].Start) return 0;
+    if (Sections[i].Start <= left && left < Sections[i + 1].Start) return idx;
+  }
+  return count - 1;
+}
+
+float Generator::FireGridHalfHeight() const {
+  // The fire grid is not part of the game yet; its default tile size of 1 (a grid 16 tiles
+  // high) sets the band until it is.
+  constexpr float kTileSize = 1;
+  return kTileSize * 16 * 0.5f;
+}
+
+std::vector<ChunkDescription*> Generator::GetPossibleBranches(float currentY,
+                                                              const Section& section) const {
+  const float half = FireGridHalfHeight();
+  const float upper = half - 3;
+  const float lower = 3 - half;
+  std::vector<ChunkDescription*> fitting;
+  for (const Ref<ChunkDescription>& ref : section.Branches) {
+    ChunkDescription* branch = ref.Get();
+    if (!branch) continue;
+    const float templateY = branch->transform().position().y;
+    bool fits = true;
+    for (const Ref<LaneCameraStart>& marker : branch->lanes) {
+      if (!marker) continue;
+      const float h = marker->transform().position().y - templateY + currentY;
+      if (h > upper || h < lower) {
+        fits = false;
+        break;
+      }
+    }
+    if (fits) fitting.push_back(branch);
+  }
+  return fitting;
+}
+
+void Generator::Update() {
+  const Level* level = Level::Instance.Get();
+  const Camera* mainCamera = Camera::main();
+  // Before a round starts and after it ends the strip stays around x = 0.
+  const float cameraX =
+      level && level->Running() && mainCamera ? mainCamera->transform().position().x : 0;
+  const float behind = cameraX - kRemoveBehind;
+  const float ahead = cameraX + GenerateAhead;
+
+  bool guardHit = false;
+  RemoveChunksOutside(behind, ahead, guardHit);
+  if (guardHit) return;
+
+  std::stable_sort(currentChunks.begin(), currentChunks.end(),
+                   [](const Ref<ChunkDescription>& a, const Ref<ChunkDescription>& b) {
+                     return a->transform().position().x < b->transform().position().x;
+                   });
+
+  for (int built = 0; currentLeft < ahead; ++built) {
+    if (built == kMaxChunksPerFrame) {
+      Debug::Log("Guard in add chunk");
+      return;
+    }
+    if (!BuildChunk()) return;
+  }
+}
+
+void Generator::RemoveChunksOutside(float behind, float ahead, bool& guardHit) {
+  int examined = 0;
+  for (std::size_t i = currentChunks.size(); i-- > 0;) {
+    ChunkDescription* chunk = currentChunks[i].Get();
+    // A chunk destroyed by someone else only leaves the list.
+    if (!chunk || chunk->GetRightPosition() < behind || chunk->GetLeftPosition() > ahead) {
+      if (chunk) Destroy(chunk->gameObject());
+      currentChunks.erase(currentChunks.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (++examined == kRemoveGuard) {
+      Debug::Log("Guard in remove chunks");
+      guardHit = true;
+      return;
+    }
+  }
+}
+
+bool Generator::BuildChunk() {
+  const int idx = GetSectionIndex(currentLeft);
+  Section* section = idx >= 0 ? Sections[static_cast<std::size_t>(idx)].Section.Get() : nullptr;
+  ChunkDescription* templ = nullptr;
+  if (section && sectionIndex < 0) {
+    // The first chunk after a restart; no branch is considered.
+    EnterSection(idx, *section);
+    templ = DrawTemplate(SectionStart);
+  } else if (section) {
+    templ = DrawTemplate(section->Chunks);
+    if (idx != sectionIndex) {
+      EnterSection(idx, *section);
+      if (ChunkDescription* branch = DrawTemplate(GetPossibleBranches(lane, *section)))
+        templ = branch;
+    }
+  }
+  if (!templ) {
+    // Level data without sections or chunk templates: nothing can be built. Said once per round
+    // so that the log is not flooded every frame.
+    if (!reportedMissingData)
+      Debug::LogError("Generator: no chunk template to build at x = " + std::to_string(currentLeft),
+                      this);
+    reportedMissingData = true;
+    return false;
+  }
+
+  const GameObject& source = *templ->gameObject();
+  GameObject* go = Instantiate(source, Vector3{currentLeft - templ->left, lane, generatorZ},
+                               source.transform().rotation());
+  go->name = source.name;
+  DetachPickups(*go);
+  ChunkDescription* chunk = go->GetComponent<ChunkDescription>();
+  currentChunks.push_back(chunk);
+  currentLeft = chunk->GetRightPosition();
+  return true;
+}
+
+void Generator::EnterSection(int index, Section& section) {
+  sectionIndex = index;
+  SpawnBackground(index, currentLeft);
+  if (Player* flame = Player::Instance.Get()) flame->SetSection(&section, currentLeft);
+}
+
+void Generator::DetachPickups(GameObject& /*chunk*/) {
+  // Pickups under a new chunk are taken out of it here (kept in objectsToRemoveOnRestart, at
+  // their world position) so that they outlive the chunk. The game has no pickups yet, so there
+  // are none to find.
+}
+
+void Generator::ReturnBackground(GameObject& background) {
+  Pool::Instance().ReturnToPool(&background.transform());
+}
+
+void Generator::SpawnBackground(int index, float left) {
+  if (index < 0 || index >= static_cast<int>(Sections.size())) return;
+  const auto slot = static_cast<std::size_t>(index);
+  if (lefts.size() < slot + 1) lefts.resize(slot + 1, -1);
+  if (backgrounds.size() < slot + 1) backgrounds.resize(slot + 1);
+  lefts[slot] = left;
+
+  // At most three section backgrounds are live: the new one and the two before it.
+  while (currentBackgrounds.size() > 2) {
+    Ref<GameObject> oldest = currentBackgrounds.front();
+    currentBackgrounds.erase(currentBackgrounds.begin());
+    for (Ref<GameObject>& entry : backgrounds)
+      if (entry && entry == oldest) entry.Reset();
+    if (oldest) ReturnBackground(*oldest);
+  }
+
+  const Section* section = Sections[slot].Section.Get();
+  GameObject* templ = section ? section->Background.Get() : nullptr;
+  if (!templ) return;  // the level data gives every section a background
+  GameObject* background = Pool::Instance().GetOrCreate(templ->transform())->gameObject();
+  Vector3 position = background->transform().position();
+  position.z = 0;
+  background->transform().SetPosition(position);
+  backgrounds[slot] = background;
+  currentBackgrounds.push_back(background);
+
+  if (index > 0) SetParallaxLimits(index - 1);
+  SetParallaxLimits(index);
+}
+
+void Generator::SetParallaxLimits(int index) {
+  const auto slot = static_cast<std::size_t>(index);
+  GameObject* background = slot < backgrounds.size() ? backgrounds[slot].Get() : nullptr;
+  if (!background) return;
+  // Bounded on the left by the section's first chunk and, once the next section has begun, on
+  // the right by that section's first chunk.
+  const bool nextBegun = slot + 1 < lefts.size() && lefts[slot + 1] != -1;
+  for (Parallax* layer : background->GetComponentsInChildren<Parallax>()) {
+    layer->Left = lefts[slot];
+    layer->LimitLeft = true;
+    layer->LimitRight = false;
+    if (nextBegun) {
+      layer->LimitRight = true;
+      layer->Right = lefts[slot + 1];
+    }
+  }
+}
+
+}  // namespace ember

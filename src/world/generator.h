@@ -1,0 +1,102 @@
+#pragma once
+// Generator: keeps the level's strip of chunks alive around the camera. Every frame it destroys
+// chunks that have fallen 15 units behind the camera (or lie beyond the build horizon) and
+// appends chunks at the right end until the strip reaches GenerateAhead units ahead. Each chunk
+// comes from the section whose range holds its left edge; the first chunk of a new section may
+// be a branch that fits the lane height. New chunks stand at the height of the lane the camera
+// entered last. Crossing into a section spawns its background from the pool and tells the flame.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "world/chunk_description.h"
+#include "world/section.h"
+
+namespace ember {
+
+class GameCamera;
+class Level;
+
+class Generator final : public Behaviour {
+  EMBER_COMPONENT(Generator)
+
+  // Candidates for the very first chunk after a (re)start; never empty.
+  std::vector<Ref<ChunkDescription>> SectionStart;
+  // The level's sections; sorted by Start before the first frame; never empty.
+  std::vector<SectionArrangement> Sections;
+  // Depth at which chunks are placed.
+  float generatorZ = -0.1f;
+  // How far ahead of the camera the strip is built.
+  static inline float GenerateAhead = 15;
+
+  // How far behind the camera a chunk's right edge may fall before it goes.
+  static constexpr float kRemoveBehind = 15;
+  // The removal pass ends the frame's work once it has examined this many chunks.
+  static constexpr int kRemoveGuard = 102;
+  // At most this many chunks are built per frame.
+  static constexpr int kMaxChunksPerFrame = 11;
+
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("SectionStart", SectionStart);
+    v("Sections", Sections);
+    v("generatorZ", generatorZ);
+  }
+
+  // The index in Sections of the section whose range holds `left`: the first one for a `left`
+  // before every start, the last one from the last start on.
+  int GetSectionIndex(float left) const;
+  // The branch templates of `section` whose lane markers all stay within the fire grid's band
+  // once the template stands at `currentY` (in the order of Branches).
+  std::vector<ChunkDescription*> GetPossibleBranches(float currentY, const Section& section) const;
+
+  float Lane() const { return lane; }
+  int SectionIndex() const { return sectionIndex; }
+  float CurrentLeft() const { return currentLeft; }
+  const std::vector<Ref<ChunkDescription>>& CurrentChunks() const { return currentChunks; }
+  const std::vector<Ref<GameObject>>& ObjectsToRemoveOnRestart() const {
+    return objectsToRemoveOnRestart;
+  }
+  const std::vector<Ref<GameObject>>& CurrentBackgrounds() const { return currentBackgrounds; }
+  const std::vector<float>& Lefts() const { return lefts; }
+  const std::vector<Ref<GameObject>>& Backgrounds() const { return backgrounds; }
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Restart();
+  void OnEnterLane(float newLane) { lane = newLane; }
+  void WarmUp();
+  void RemoveChunksOutside(float behind, float ahead, bool& guardHit);
+  // Builds one chunk at currentLeft; false when the level data gives nothing to build.
+  bool BuildChunk();
+  void EnterSection(int index, Section& section);
+  void SpawnBackground(int index, float left);
+  void SetParallaxLimits(int index);
+  void ReturnBackground(GameObject& background);
+  void DetachPickups(GameObject& chunk);
+  // Half the fire grid's height: lanes keep 3 units inside it.
+  float FireGridHalfHeight() const;
+
+  float lane = 0;
+  int sectionIndex = -1;
+  float currentLeft = 0;
+  std::vector<Ref<ChunkDescription>> currentChunks;
+  std::vector<Ref<GameObject>> objectsToRemoveOnRestart;
+  std::vector<Ref<GameObject>> currentBackgrounds;
+  std::vector<float> lefts;
+  std::vector<Ref<GameObject>> backgrounds;
+
+  bool reportedMissingData = false;
+  Ref<Level> subscribedLevel;
+  Event<>::Handle restartHandle = 0;
+  Ref<GameCamera> subscribedCamera;
+  Event<float>::Handle laneHandle = 0;
+};
+
+}  // namespace ember

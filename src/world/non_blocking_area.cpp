@@ -1,0 +1,5 @@
+#include "world/non_blocking_area.h"
+
+#include "platform/component_registry.h"
+
+EMBER_REGISTER_COMPONENT(ember::NonBlockingArea);

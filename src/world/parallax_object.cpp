@@ -1,0 +1,22 @@
+#include "world/parallax_object.h"
+
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/render/camera.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(ParallaxObject);
+
+void ParallaxObject::Start() {
+  position = transform().position();
+}
+
+void ParallaxObject::LateUpdate() {
+  const Camera* mainCamera = Camera::main();
+  if (!mainCamera) return;
+  const float cx = mainCamera->transform().position().x;
+  transform().SetPosition({position.x + (position.x - cx) * Speed, position.y, position.z});
+}
+
+}  // namespace ember
