@@ -25,6 +25,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to drivers that show nothing; a window there would run
+  // unseen and could not be closed.
+  std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (video == "offscreen" || video == "dummy" || video == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display: SDL's video driver is \"" + video + "\"";
+    return nullptr;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.driver == "opengl") flags |= SDL_WINDOW_OPENGL;
