@@ -72,7 +72,7 @@ void Level::StartRound() {
 }
 
 void Level::Finish(bool success) {
-  (void)success;  // goes to the result screen's SetResult together with the round's figures
+  lastRoundSucceeded = success;  // also goes to the result screen's SetResult
   // Once the menus exist: hide their "Hud" view, find the "Result" view's result screen, switch
   // it on, hand it the round time, the fire count, DistanceTraveled and pickupCount, show it.
   Debug::Log("Cannot find result view");

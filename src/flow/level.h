@@ -63,6 +63,7 @@ class Level final : public Behaviour {
 
  private:
   bool running = false;
+  bool lastRoundSucceeded = false;
 
  public:
   // Where the distance ramp of the speed scale begins (world x), and what it adds per 100 units
@@ -99,6 +100,8 @@ class Level final : public Behaviour {
   // The speed of the flame's current section (Normal while it has none).
   float GetSpeed() const;
   int PickupCount() const { return pickupCount; }
+  // Whether the last round that ended was won (the finish line) rather than failed.
+  bool LastRoundSucceeded() const { return lastRoundSucceeded; }
   // The bodies recorded before the first frame, in the engine's order.
   const std::vector<RbState>& recordedBodies() const { return rbStates; }
 

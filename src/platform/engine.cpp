@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/type_names.h"
 
 namespace ember {
 namespace {
@@ -294,15 +295,52 @@ void Engine::RunPass(void (Behaviour::*method)(), const char* pass) {
   }
 }
 
+namespace {
+// Opens a probe scope for the lifetime of the guard; nothing without a probe.
+class ProbeScope {
+ public:
+  ProbeScope(FrameProbe* probe, const char* name) : probe_(probe) {
+    if (probe_) probe_->Begin(name);
+  }
+  ~ProbeScope() {
+    if (probe_) probe_->End();
+  }
+  ProbeScope(const ProbeScope&) = delete;
+  ProbeScope& operator=(const ProbeScope&) = delete;
+
+ private:
+  FrameProbe* probe_;
+};
+}  // namespace
+
+const char* Engine::SystemScope(std::size_t system, int phase) {
+  static constexpr const char* kPhases[] = {".FixedStep", ".LateFrame", ".Draw"};
+  if (systemScopes_.size() != systems_.size() * 3) {
+    systemScopes_.clear();
+    systemScopes_.reserve(systems_.size() * 3);
+    for (auto& s : systems_)
+      for (const char* p : kPhases) systemScopes_.push_back(ReadableTypeName(typeid(*s)) + p);
+  }
+  return systemScopes_[system * 3 + static_cast<std::size_t>(phase)].c_str();
+}
+
 void Engine::RunFixedStep() {
+  ProbeScope step(probe_, "FixedStep");
   Time::s_.inFixedStep = true;
-  RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
+  {
+    ProbeScope pass(probe_, "FixedUpdate");
+    RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
+  }
   float dt = static_cast<float>(Time::s_.fixedDeltaTime);
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    ProbeScope scope(probe_, probe_ ? SystemScope(i, 0) : nullptr);
+    systems_[i]->FixedStep(dt);
+  }
   Time::s_.inFixedStep = false;
 }
 
 void Engine::Frame() {
+  ProbeScope frame(probe_, "Frame");
   TimeState& t = Time::s_;
   double now = clock_->Now();
   double realDt = std::max(0.0, now - lastFrameReal_);
@@ -322,11 +360,26 @@ void Engine::Frame() {
     RunFixedStep();
   }
 
-  RunPass(&Behaviour::Update, "Update");
-  RunPass(&Behaviour::LateUpdate, "LateUpdate");
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Draw();
-  ProcessDestroys();
+  {
+    ProbeScope pass(probe_, "Update");
+    RunPass(&Behaviour::Update, "Update");
+  }
+  {
+    ProbeScope pass(probe_, "LateUpdate");
+    RunPass(&Behaviour::LateUpdate, "LateUpdate");
+  }
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    ProbeScope scope(probe_, probe_ ? SystemScope(i, 1) : nullptr);
+    systems_[i]->LateFrame();
+  }
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    ProbeScope scope(probe_, probe_ ? SystemScope(i, 2) : nullptr);
+    systems_[i]->Draw();
+  }
+  {
+    ProbeScope pass(probe_, "Destroy");
+    ProcessDestroys();
+  }
   Compact();
 }
 

@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/engine_system.h"
+#include "platform/frame_probe.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/time.h"
@@ -54,6 +55,8 @@ class Engine {
   SimulatedClock* simulatedClock() { return simulated_; }
   void SetInputSource(InputSource* source) { input_ = source; }
   InputSource* inputSource() const { return input_; }
+  // Told of every phase of the frame loop while set (profiling); null turns it off.
+  void SetFrameProbe(FrameProbe* probe) { probe_ = probe; }
 
   // Scenes. Objects are created in the active scene; unloading destroys a scene's objects.
   SceneId CreateScene(std::string name);
@@ -105,6 +108,8 @@ class Engine {
   // Runs the deferred destroys now (the frame does this at its end).
   void ProcessDestroys();
   int frameCount() const { return Time::frameCount(); }
+  // Fixed steps run since the engine was made.
+  long long fixedStepCount() const { return fixedSteps_; }
 
  private:
   friend class GameObject;
@@ -132,6 +137,10 @@ class Engine {
   std::unique_ptr<ClockSource> clock_;
   SimulatedClock* simulated_ = nullptr;
   InputSource* input_ = nullptr;
+  FrameProbe* probe_ = nullptr;
+  // "<system type>.FixedStep", ".LateFrame", ".Draw" per system, made when a probe first asks.
+  std::vector<std::string> systemScopes_;
+  const char* SystemScope(std::size_t system, int phase);
   double startReal_ = 0;
   double lastFrameReal_ = 0;
   long long fixedSteps_ = 0;

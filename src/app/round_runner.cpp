@@ -1,0 +1,127 @@
+#include "app/round_runner.h"
+
+#include <cmath>
+
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "platform/scene_manager.h"
+#include "platform/time.h"
+#include "player/player.h"
+#include "world/chunk_description.h"
+#include "world/section.h"
+
+namespace ember::app {
+
+RoundRunner::RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed)
+    : engine_(engine), bot_(bot), seed_(seed) {
+  engine_.SetInputSource(&input_);
+}
+
+RoundRunner::~RoundRunner() {
+  if (Level* level = Level::Instance.Get()) level->OnFinish.Unsubscribe(finishHandle_);
+  engine_.SetInputSource(nullptr);
+}
+
+bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
+  if (SceneManager::LoadScene(name) == kNoScene) {
+    error = "cannot load the scene \"" + name + "\"";
+    return false;
+  }
+  Level* level = Level::Instance.Get();
+  if (!level || !Player::Instance) {
+    error = "the scene \"" + name + "\" has no round controller (Level) or no flame (Player)";
+    return false;
+  }
+  finishHandle_ = level->OnFinish.Subscribe([this] {
+    finished_ = true;
+    finishTime_ = Time::timeAsDouble();
+  });
+  return true;
+}
+
+void RoundRunner::Frame() {
+  bot_.Act(LookAtRound(), input_);
+  engine_.RunFrames(1, kFrameSeconds);
+  gameSeconds_ += kFrameSeconds * Time::timeScale();
+}
+
+RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
+  RoundResult result;
+  result.round = number;
+  result.seed = seed_;
+  result.bot = bot_.name();
+  Level* level = Level::Instance.Get();
+  if (!level) return result;
+
+  // The scene's first round is prepared by the round controller itself before its first frame;
+  // later rounds restart in place, as the menu's Play does.
+  if (!firstRoundPending_) {
+    level->SetRunning(false);
+    level->Restart();
+  }
+  firstRoundPending_ = false;
+  finished_ = false;
+  roundStarted_ = false;
+  lastBoostTime_ = -100;
+  lastSection_ = nullptr;
+  input_.ReleaseAll();
+  bot_.BeginRound();
+
+  const long long firstStep = engine_.fixedStepCount();
+  const double restartTime = Time::timeAsDouble();
+  for (;;) {
+    Frame();
+    ++result.stats.frames;
+    ObserveFrame(result);
+    if (finished_) break;
+    double clockStart = roundStarted_ ? roundStartTime_ : restartTime;
+    if (Time::timeAsDouble() - clockStart >= maxSeconds) {
+      result.outcome = "timeout";
+      result.seconds = level->Running() ? level->roundTime() : 0;
+      break;
+    }
+  }
+  if (finished_) result.outcome = level->LastRoundSucceeded() ? "finished" : "caught";
+  result.stats.fixedSteps = engine_.fixedStepCount() - firstStep;
+  result.distance = level->DistanceTraveled;
+  result.pickups = level->PickupCount();
+  result.record = GameSession::Instance().GetHighscore();
+  return result;
+}
+
+void RoundRunner::ObserveFrame(RoundResult& result) {
+  Level* level = Level::Instance.Get();
+  Player* flame = Player::Instance.Get();
+  if (level && level->Running() && !roundStarted_) {
+    roundStarted_ = true;
+    roundStartTime_ = Time::timeAsDouble() - level->roundTime();
+  }
+  if (finished_ && roundStarted_) result.seconds = finishTime_ - roundStartTime_;
+  if (flame) {
+    if (flame->LastBoostTime() != lastBoostTime_) {
+      lastBoostTime_ = flame->LastBoostTime();
+      if (lastBoostTime_ > -100) ++result.stats.boosts;
+    }
+    const Section* section = flame->CurrentSection();
+    if (section && section != lastSection_) result.sections.push_back(section->SectionName);
+    lastSection_ = section;
+  }
+  result.stats.chunksBuilt += CountNewChunks();
+}
+
+// Objects are kept in creation order, so the chunks made since the last look are at the end.
+int RoundRunner::CountNewChunks() {
+  const auto& objects = engine_.objects();
+  int newest = lastSeenObjectId_;
+  int count = 0;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    const GameObject& go = **it;
+    if (go.GetInstanceID() <= lastSeenObjectId_) break;
+    if (newest < go.GetInstanceID()) newest = go.GetInstanceID();
+    if (!go.isTemplate() && go.GetComponent<ChunkDescription>()) ++count;
+  }
+  lastSeenObjectId_ = newest;
+  return count;
+}
+
+}  // namespace ember::app

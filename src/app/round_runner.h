@@ -1,0 +1,82 @@
+#pragma once
+// Plays whole rounds of the game scene headless on the simulated clock, with a bot at the
+// keys: restart, then frames until the round ends or a time limit passes. What a round did is
+// gathered into a RoundResult. Used by `ember sim` and the round benchmark.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/bots.h"
+#include "platform/engine.h"
+#include "platform/event.h"
+#include "platform/input.h"
+
+namespace ember::app {
+
+struct RoundStats {
+  int boosts = 0;
+  int explosions = 0;
+  int sprinklerHits = 0;
+  int chunksBuilt = 0;
+  long long fixedSteps = 0;
+  long long frames = 0;
+};
+
+struct RoundResult {
+  int round = 0;
+  std::uint32_t seed = 0;
+  std::string bot;
+  std::string outcome;  // "finished", "caught" or "timeout"
+  float distance = 0;   // the round controller's DistanceTraveled
+  double seconds = 0;   // round time
+  int fires = 0;
+  int pickups = 0;
+  float record = 0;                   // the stored record after the round
+  std::vector<std::string> sections;  // names of the sections the flame entered, in order
+  RoundStats stats;
+};
+
+class RoundRunner {
+ public:
+  // Frames are a sixtieth of a second, as when playing; physics steps stay 0.02 s.
+  static constexpr double kFrameSeconds = 1.0 / 60;
+
+  // `engine` must run on the simulated clock; the runner feeds `input` from `bot`.
+  RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed);
+  ~RoundRunner();
+  RoundRunner(const RoundRunner&) = delete;
+  RoundRunner& operator=(const RoundRunner&) = delete;
+
+  // Loads the scene (single) and runs its first frame, in which the round controller
+  // prepares the first round. False, with `error` set, when the scene cannot be played.
+  bool LoadScene(const std::string& name, std::string& error);
+  // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
+  // the bot play until the round ends or `maxSeconds` of game time have passed.
+  RoundResult PlayRound(int number, double maxSeconds);
+  // One frame with the bot at the keys (also what the screenshot command runs).
+  void Frame();
+
+  double gameSecondsSimulated() const { return gameSeconds_; }
+
+ private:
+  void ObserveFrame(RoundResult& result);
+  int CountNewChunks();
+
+  Engine& engine_;
+  Bot& bot_;
+  ScriptedInput input_;
+  std::uint32_t seed_;
+  bool firstRoundPending_ = true;
+  bool finished_ = false;
+  double finishTime_ = 0;
+  Event<>::Handle finishHandle_ = 0;
+  int lastSeenObjectId_ = 0;
+  double gameSeconds_ = 0;
+  // Per round: when the round clock started (game time) and what the flame last did.
+  bool roundStarted_ = false;
+  double roundStartTime_ = 0;
+  float lastBoostTime_ = -100;
+  const void* lastSection_ = nullptr;
+};
+
+}  // namespace ember::app

@@ -1,0 +1,220 @@
+// `ember sim`: plays rounds of the game headless, as fast as the CPU allows, with a bot at the
+// keys: no window, no audio device, simulated clocks. The same build and options print the
+// same bytes on stdout; wall-clock figures go to stderr only.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "app/bots.h"
+#include "app/command.h"
+#include "app/round_runner.h"
+#include "diagnostics/profiler.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/frame_probe.h"
+#include "platform/player_prefs.h"
+#include "platform/random.h"
+
+namespace ember::app {
+namespace {
+namespace fs = std::filesystem;
+
+struct SimOptions {
+  int rounds = 1;
+  std::uint32_t seed = 1;
+  std::string bot = "steady";
+  bool json = false;
+  std::string settings;
+  double maxSeconds = 300;
+  std::string trace;
+  std::string scene = "Generator";
+  bool log = false;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "ember sim: " << message << '\n';
+  throw CLI::RuntimeError(1);
+}
+
+// Each frame-loop phase becomes a profiler scope.
+class ProfilerProbe final : public FrameProbe {
+ public:
+  void Begin(const char* scope) override { Profiler::Begin(scope); }
+  void End() override { Profiler::End(); }
+};
+
+// A settings file of the run's own, so that a simulated round never touches the player's
+// record. Removed with its folder at the end.
+class TemporarySettings {
+ public:
+  TemporarySettings() {
+    std::error_code ec;
+    dir_ = fs::temp_directory_path(ec) / ("ember-sim-" + std::to_string(getpid()));
+    fs::remove_all(dir_, ec);
+    if (!fs::create_directories(dir_, ec))
+      Fail("cannot make a folder for the settings: " + ec.message());
+  }
+  ~TemporarySettings() {
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  TemporarySettings(const TemporarySettings&) = delete;
+  TemporarySettings& operator=(const TemporarySettings&) = delete;
+  fs::path file() const { return dir_ / "settings.json"; }
+
+ private:
+  fs::path dir_;
+};
+
+// Three decimals are plenty for distances and times, and keep the lines short.
+double Rounded(double value) {
+  return std::round(value * 1000) / 1000;
+}
+
+nlohmann::ordered_json ToJson(const RoundResult& r) {
+  nlohmann::ordered_json j;
+  j["round"] = r.round;
+  j["seed"] = r.seed;
+  j["bot"] = r.bot;
+  j["outcome"] = r.outcome;
+  j["distance"] = Rounded(r.distance);
+  j["seconds"] = Rounded(r.seconds);
+  j["fires"] = r.fires;
+  j["pickups"] = r.pickups;
+  j["record"] = Rounded(r.record);
+  j["sections"] = r.sections;
+  j["stats"] = {{"boosts", r.stats.boosts},
+                {"explosions", r.stats.explosions},
+                {"sprinklerHits", r.stats.sprinklerHits},
+                {"chunksBuilt", r.stats.chunksBuilt},
+                {"fixedSteps", r.stats.fixedSteps},
+                {"frames", r.stats.frames}};
+  return j;
+}
+
+void PrintTableHeader() {
+  std::cout << std::left << std::setw(6) << "round" << std::setw(9) << "outcome" << std::right
+            << std::setw(10) << "distance" << std::setw(9) << "seconds" << std::setw(7) << "fires"
+            << std::setw(8) << "pickups" << std::setw(9) << "record" << std::setw(7) << "boosts"
+            << std::setw(7) << "chunks"
+            << "  sections\n";
+}
+
+void PrintTableRow(const RoundResult& r) {
+  std::string sections;
+  for (const std::string& s : r.sections) sections += (sections.empty() ? "" : " > ") + s;
+  std::cout << std::left << std::setw(6) << r.round << std::setw(9) << r.outcome << std::right
+            << std::fixed << std::setprecision(1) << std::setw(10) << r.distance << std::setw(9)
+            << r.seconds << std::setw(7) << r.fires << std::setw(8) << r.pickups << std::setw(9)
+            << r.record << std::setw(7) << r.stats.boosts << std::setw(7) << r.stats.chunksBuilt
+            << "  " << sections << '\n';
+  std::cout.unsetf(std::ios::floatfield);
+}
+
+void ShowProgress(int done, int total) {
+  constexpr int kWidth = 30;
+  int filled = done * kWidth / total;
+  std::cerr << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] "
+            << done << '/' << total << std::flush;
+  if (done == total) std::cerr << '\n';
+}
+
+// The profiler writes into Traces/ of the working folder; the trace then moves to its place.
+void WriteTrace(const fs::path& target) {
+  std::optional<fs::path> written = Profiler::OutputResults();
+  if (!written) Fail("the trace could not be written");
+  std::error_code ec;
+  fs::rename(*written, target, ec);
+  if (ec) {
+    fs::copy_file(*written, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) Fail("cannot write the trace to " + target.string() + ": " + ec.message());
+    fs::remove(*written, ec);
+  }
+  fs::remove(written->parent_path(), ec);  // only when it is empty
+  std::cerr << "trace written to " << target.string() << '\n';
+}
+
+void RunSim(const SimOptions& o) {
+  if (o.rounds < 1) Fail("--rounds must be at least 1");
+  if (!(o.maxSeconds > 0)) Fail("--max-seconds must be more than 0");
+  std::unique_ptr<Bot> bot = MakeBot(o.bot, o.seed);
+  if (!bot) Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
+  fs::path traceFile = o.trace.empty() ? fs::path() : fs::absolute(o.trace);
+
+  Debug::SetEchoToStderr(o.log);
+  std::unique_ptr<TemporarySettings> temporary;
+  if (o.settings.empty()) temporary = std::make_unique<TemporarySettings>();
+  PlayerPrefs::Open(o.settings.empty() ? temporary->file() : fs::path(o.settings));
+  Random::InitState(o.seed);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  ProfilerProbe probe;
+  {
+    Engine engine;
+    if (!traceFile.empty()) {
+      Profiler::StartClock();
+      engine.SetFrameProbe(&probe);
+    }
+    RoundRunner runner(engine, *bot, o.seed);
+    std::string error;
+    if (!runner.LoadScene(o.scene, error)) Fail(error);
+
+    bool progress = o.rounds > 1 && isatty(STDERR_FILENO);
+    if (!o.json) PrintTableHeader();
+    for (int round = 1; round <= o.rounds; ++round) {
+      RoundResult result = runner.PlayRound(round, o.maxSeconds);
+      if (o.json)
+        std::cout << ToJson(result).dump() << '\n';
+      else
+        PrintTableRow(result);
+      if (progress) ShowProgress(round, o.rounds);
+    }
+    std::cout << std::flush;
+    engine.SetFrameProbe(nullptr);
+    if (!traceFile.empty()) WriteTrace(traceFile);
+
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double game = runner.gameSecondsSimulated();
+    std::ostringstream summary;
+    summary << std::fixed << std::setprecision(1) << "simulated " << game << " s of game time in "
+            << std::setprecision(3) << wall << " s wall time: " << std::setprecision(0)
+            << (wall > 0 ? game / wall : 0) << "\u00d7 real time\n";
+    std::cerr << summary.str();
+  }
+  if (!o.settings.empty()) PlayerPrefs::Save();
+}
+
+void AddSimCommand(CLI::App& app) {
+  auto o = std::make_shared<SimOptions>();
+  CLI::App* cmd = app.add_subcommand("sim", "Play rounds headless with a bot, as fast as possible");
+  cmd->add_option("--rounds", o->rounds, "Rounds to play")->capture_default_str();
+  cmd->add_option("--seed", o->seed, "Seed of the game's random numbers")->capture_default_str();
+  cmd->add_option("--bot", o->bot, "Who plays: steady, drop or random")->capture_default_str();
+  cmd->add_flag("--json", o->json, "One JSON object per round on stdout");
+  cmd->add_option("--settings", o->settings,
+                  "Stored settings file to use (default: a temporary one)");
+  cmd->add_option("--max-seconds", o->maxSeconds, "Game time after which a round is given up")
+      ->capture_default_str();
+  cmd->add_option("--trace", o->trace, "Write a trace-event JSON file of every frame and step");
+  cmd->add_option("--scene", o->scene, "Game scene to play")->capture_default_str();
+  cmd->add_flag("--log", o->log, "Echo the game's log to stderr");
+  cmd->callback([o] { RunSim(*o); });
+}
+
+const bool kRegistered = RegisterCommand({"sim", 20, &AddSimCommand});
+
+}  // namespace
+}  // namespace ember::app
