@@ -79,7 +79,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                    worldScale.z * SafeInverse(ps.z)};
   }
   GameObject* go = gameObject();
-  if (go) go->RefreshActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
+  if (!go) return;
+  // A child belongs to its root's scene: it is unloaded with it.
+  if (parent) {
+    SceneId scene = parent->gameObject()->scene_;
+    if (scene != go->scene_ && scene != kTemplateScene && go->scene_ != kTemplateScene) {
+      std::vector<GameObject*> stack{go};
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = scene;
+        for (Transform* c : g->transform().children_) stack.push_back(c->gameObject());
+      }
+    }
+  }
+  go->RefreshActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
 }
 
 int Transform::GetSiblingIndex() const {

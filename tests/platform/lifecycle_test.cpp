@@ -212,8 +212,12 @@ TEST_F(LifecycleTest, UnloadingASceneDestroysOnlyItsObjects) {
   DontDestroyOnLoad(kept.Get());
   engine.SetActiveScene(1);
   Ref<GameObject> inMain = GameObject::Create("menu");
+  Ref<GameObject> movedIn = GameObject::Create("moved");
+  movedIn->transform().SetParent(&inLevel->transform());
+  EXPECT_EQ(movedIn->scene(), level) << "a child belongs to its parent's scene";
   engine.UnloadScene(level);
   EXPECT_FALSE(inLevel);
+  EXPECT_FALSE(movedIn);
   EXPECT_TRUE(kept);
   EXPECT_TRUE(inMain);
 }
