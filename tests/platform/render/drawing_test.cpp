@@ -38,6 +38,28 @@ TEST_F(DrawingTest, SpritesAreTintedAndBlendedOverWhatIsBehind) {
   EXPECT_TRUE(ColorNear(Pixel(80, 50), {1, 0, 0}));
 }
 
+TEST_F(DrawingTest, PngPicturesDrawAsTheyAreAndFlipSideways) {
+  Surface(80, 80);
+  AddCamera({0, 0, -10}, 0.5f);
+  // An 8x8 picture, red on the left, blue on the right, at 8 pixels per unit.
+  sprites_.push_back(
+      Sprite::Create("redblue", "sprites/RedBlue.png", Rect{0, 0, 8, 8}, {0.5f, 0.5f}, 8));
+  SpriteRenderer* r = AddSprite(sprites_.back().get(), {0, 0, 0});
+  DrawOnce();
+  EXPECT_TRUE(ColorNear(Pixel(10, 40), {1, 0, 0}));
+  EXPECT_TRUE(ColorNear(Pixel(70, 40), {0, 0, 1}));
+  r->flipX = true;
+  DrawOnce();
+  EXPECT_TRUE(ColorNear(Pixel(10, 40), {0, 0, 1}));
+  EXPECT_TRUE(ColorNear(Pixel(70, 40), {1, 0, 0}));
+  // A region of the picture: only its right half, stretched over the same size.
+  r->flipX = false;
+  sprites_.back()->SetRect(Rect{4, 0, 4, 8});
+  sprites_.back()->SetPixelsPerUnit(4);
+  DrawOnce();
+  EXPECT_TRUE(ColorNear(Pixel(10, 40), {0, 0, 1}));
+}
+
 TEST_F(DrawingTest, FlipsMirrorTheSpriteAroundItsPivot) {
   Surface(100, 100);
   AddCamera({0, 0, -10}, 0.5f);
