@@ -72,8 +72,11 @@ void CheckFile(const fs::path& file, const std::string& name, AssetCache& cache,
     // Data assets may live in any folder (materials/, meshes/): the type says what they are.
     BuildDataAsset(parsed.doc, name, "", cache, errors);
   }
-  for (auto& [folder, check] : FolderChecks())
-    if (InFolder(name, folder)) check(parsed.doc, name, errors);
+  for (auto& [folder, check] : FolderChecks()) {
+    // An empty folder names the files at the top of assets/ (sounds.json).
+    bool applies = folder.empty() ? name.find('/') == std::string::npos : InFolder(name, folder);
+    if (applies) check(parsed.doc, name, errors);
+  }
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ struct CheckReport {
 // Needs an engine (a headless one will do); uses its own cache so every file is read afresh.
 CheckReport CheckAssets(const std::filesystem::path& root);
 
-// A check for the JSON files of one folder inside assets/ ("sounds", "levels"), beyond parsing.
+// A check for the JSON files of one folder inside assets/ ("sounds", "levels"), beyond parsing;
+// the folder "" means the files at the top of assets/.
 using DataFileCheck = void (*)(const nlohmann::json& doc, const std::string& file,
                                DataErrors& errors);
 bool RegisterDataFileCheck(std::string folder, DataFileCheck check);

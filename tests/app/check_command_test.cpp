@@ -75,3 +75,12 @@ TEST_F(CheckCommand, TheAssetsOptionAndVariableChooseTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(CheckCommand, TheSoundListIsCheckedWithItsFiles) {
+  fs::remove(copy / "sounds" / "click.wav");
+  RunResult run = RunEmber("check \"" + copy.string() + "\"");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("sounds.json: Click: "), std::string::npos) << run.output;
+}
+}  // namespace

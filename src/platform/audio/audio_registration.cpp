@@ -10,6 +10,8 @@
 #include "platform/audio/wav_reader.h"
 #include "platform/data_check.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ember {
 namespace {
 
@@ -35,6 +37,15 @@ std::vector<std::string> SoundListNames() {
   return names;
 }
 
+// The sound list is checked like the game reads it, files included.
+void CheckSoundList(const nlohmann::json&, const std::string& file, DataErrors& errors) {
+  if (file != kSoundListFile) return;
+  for (const std::string& line : ReadSoundList(AssetRoot().string(), true).errors) {
+    std::size_t colon = line.find(": ");
+    errors.Add(file, "", colon == std::string::npos ? line : line.substr(colon + 2));
+  }
+}
+
 }  // namespace
 }  // namespace ember
 
@@ -42,4 +53,6 @@ EMBER_REGISTER_ASSET_LOADER(ember::AudioClip, &ember::LoadClipFile, ".wav");
 namespace {
 [[maybe_unused]] const bool kSoundNamesRegistered =
     ember::RegisterSoundNameProvider(&ember::SoundListNames);
-}
+[[maybe_unused]] const bool kSoundListCheckRegistered =
+    ember::RegisterDataFileCheck("", &ember::CheckSoundList);
+}  // namespace
