@@ -33,8 +33,7 @@ struct PlayOptions {
   throw CLI::RuntimeError(1);
 }
 
-void RunPlay(const PlayOptions& o) {
-  PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
+void PlayInWindow(const PlayOptions& o) {
   Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
   std::string error;
   WindowOptions wo;
@@ -53,7 +52,13 @@ void RunPlay(const PlayOptions& o) {
     throw CLI::RuntimeError(1);
   }
   while (!input.quitRequested()) engine.Frame();
+}
+
+void RunPlay(const PlayOptions& o) {
+  PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
+  PlayInWindow(o);  // the engine and the window are gone before SDL shuts down
   PlayerPrefs::Save();
+  SDL_Quit();
 }
 
 void AddPlayCommand(CLI::App& app) {
