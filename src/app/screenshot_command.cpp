@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "app/bots.h"
 #include "app/command.h"
 #include "app/start_scene.h"
 #include "platform/debug.h"
@@ -28,6 +29,7 @@ struct ScreenshotOptions {
   std::string scene = kStartScene;
   std::string quality;
   unsigned seed = 1;
+  std::string bot;  // empty: nobody plays
 };
 
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -52,15 +54,27 @@ void RunScreenshot(const ScreenshotOptions& o) {
   std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create(width, height, error);
   if (!surface) Fail(error);
 
+  std::unique_ptr<Bot> bot;
+  if (!o.bot.empty() && !(bot = MakeBot(o.bot, o.seed)))
+    Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
   Random::InitState(o.seed);
+  ScriptedInput input;  // outlives the engine that polls it
   Engine engine;
+  if (bot) engine.SetInputSource(&input);
   if (SceneManager::LoadScene(o.scene) == kNoScene)
     Fail("cannot load the scene \"" + o.scene + "\"");
+  // The bot, if any, picks its keys before every frame.
+  auto run = [&](long count, double dt) {
+    for (long i = 0; i < count; ++i) {
+      if (bot) bot->Act(LookAtRound(), input);
+      engine.RunFrames(1, dt);
+    }
+  };
   // Only the last frame is drawn: the ones before it only move the game on.
   long frames = std::max(1L, std::lround(o.seconds / kFrameSeconds));
-  engine.RunFrames(static_cast<int>(frames - 1), kFrameSeconds);
+  run(frames - 1, kFrameSeconds);
   engine.AddSystem<RenderSystem>(surface->renderer());
-  engine.RunFrames(1, frames > 1 || o.seconds > 0 ? kFrameSeconds : 0);
+  run(1, frames > 1 || o.seconds > 0 ? kFrameSeconds : 0);
   if (!surface->SavePng(o.out, error)) Fail("cannot write " + o.out + ": " + error);
   std::cout << "wrote " << o.out << " (" << width << "x" << height << ", " << o.scene << " after "
             << o.seconds << " s)\n";
@@ -76,6 +90,7 @@ void AddScreenshotCommand(CLI::App& app) {
   cmd->add_option("--scene", o->scene, "Scene to load from assets/scenes/")->capture_default_str();
   cmd->add_option("--quality", o->quality, "Quality level: Ultra, Medium or Low");
   cmd->add_option("--seed", o->seed, "Seed of the game's random numbers")->capture_default_str();
+  cmd->add_option("--bot", o->bot, "A bot plays while the game runs: steady, drop or random");
   cmd->callback([o] { RunScreenshot(*o); });
 }
 
