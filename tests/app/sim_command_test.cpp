@@ -1,0 +1,176 @@
+// `ember sim` as a balancing tool uses it: rounds played headless by a bot, the same bytes for
+// the same options, one JSON object per round, a trace that trace viewers can read, and the
+// player's own settings left alone.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // stdout only
+};
+
+// Runs the built ember with `args`; stderr goes to `errFile` (or nowhere).
+RunResult RunEmber(const std::string& args, const std::string& env = "",
+                   const std::string& errFile = "/dev/null") {
+  std::string command = env + "\"" + std::string(EMBER_BINARY_DIR) + "/src/ember\" " + args +
+                        " 2>\"" + errFile + "\"";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    result.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SimCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(fs::path(EMBER_BINARY_DIR) / "src" / "ember")) << "build ember first";
+    dir = fs::temp_directory_path() /
+          (std::string("ember_sim_") + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(SimCommand, TheSameOptionsGiveTheSameBytes) {
+  const std::string args = "sim --rounds 2 --json --max-seconds 20 --seed 7 --bot random";
+  RunResult first = RunEmber(args);
+  RunResult second = RunEmber(args);
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_EQ(JsonLines(first.out).size(), 2u);
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
+  RunResult run = RunEmber("sim --rounds 2 --json --max-seconds 25");
+  ASSERT_EQ(run.exitCode, 0);
+  std::vector<nlohmann::json> rounds = JsonLines(run.out);
+  ASSERT_EQ(rounds.size(), 2u);
+  const std::set<std::string> keys{"round",  "seed",    "bot",    "outcome",  "distance", "seconds",
+                                   "fires",  "pickups", "record", "sections", "stats"};
+  const std::set<std::string> statKeys{"boosts",      "explosions", "sprinklerHits",
+                                       "chunksBuilt", "fixedSteps", "frames"};
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    const nlohmann::json& r = rounds[i];
+    std::set<std::string> got, gotStats;
+    for (auto& [k, v] : r.items()) got.insert(k);
+    for (auto& [k, v] : r["stats"].items()) gotStats.insert(k);
+    EXPECT_EQ(got, keys);
+    EXPECT_EQ(gotStats, statKeys);
+    EXPECT_EQ(r["round"], i + 1);
+    EXPECT_EQ(r["seed"], 1);
+    EXPECT_EQ(r["bot"], "steady");
+    // Nothing ends a round in the first 25 seconds of this building but the time limit.
+    EXPECT_EQ(r["outcome"], "timeout");
+    EXPECT_NEAR(r["seconds"].get<double>(), 25, 0.1);
+    // The steady bot flies through the corridor into the first classroom.
+    EXPECT_GT(r["distance"].get<double>(), 60);
+    ASSERT_GE(r["sections"].size(), 2u);
+    EXPECT_EQ(r["sections"][0], "Korridoren");
+    EXPECT_EQ(r["sections"][1], "Klassrum");
+    EXPECT_GE(r["stats"]["chunksBuilt"].get<int>(), 6);
+    EXPECT_GE(r["stats"]["boosts"].get<int>(), 1);  // the boost is ready at every start
+    // Every physics step of the round is counted: 25 s at 50 steps a second.
+    EXPECT_NEAR(r["stats"]["fixedSteps"].get<double>(), 25 * 50, 2);
+    EXPECT_NEAR(r["stats"]["frames"].get<double>(), 25 * 60, 2);
+  }
+}
+
+TEST_F(SimCommand, TheBotsPlayDifferently) {
+  auto distance = [](const std::string& bot) {
+    RunResult run = RunEmber("sim --json --max-seconds 20 --bot " + bot);
+    EXPECT_EQ(run.exitCode, 0) << bot;
+    std::vector<nlohmann::json> rounds = JsonLines(run.out);
+    return rounds.empty() ? -1.0 : rounds[0]["distance"].get<double>();
+  };
+  double steady = distance("steady");
+  double drop = distance("drop");
+  // Dropped to the floor, the flame gets stuck at the first piece of furniture.
+  EXPECT_GT(steady, drop + 20);
+  EXPECT_GE(drop, 0);
+}
+
+TEST_F(SimCommand, TheTraceIsATraceEventFileOfFramesStepsAndSystems) {
+  fs::path trace = dir / "trace.json";
+  RunResult run = RunEmber("sim --max-seconds 2 --trace \"" + trace.string() + "\"");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(fs::exists(trace));
+  nlohmann::json doc = nlohmann::json::parse(ReadFile(trace));
+  const nlohmann::json& events = doc.is_array() ? doc : doc["traceEvents"];
+  std::multiset<std::string> names;
+  for (const nlohmann::json& e : events)
+    if (e.contains("name")) names.insert(e["name"].get<std::string>());
+  EXPECT_GE(names.count("Frame"), 120u);      // 2 s at 60 frames a second
+  EXPECT_GE(names.count("FixedStep"), 100u);  // and 50 physics steps a second
+  EXPECT_GE(names.count("FixedUpdate"), 100u);
+  EXPECT_GE(names.count("Update"), 120u);
+  bool physics = false;
+  for (const std::string& n : names) physics = physics || n.find(".FixedStep") != std::string::npos;
+  EXPECT_TRUE(physics) << "the physics system's step is a scope of its own";
+}
+
+TEST_F(SimCommand, ThePlayersSettingsAreLeftAlone) {
+  fs::path settings = dir / "player" / "settings.json";
+  std::string env = "EMBER_SETTINGS=\"" + settings.string() + "\" XDG_CONFIG_HOME=\"" +
+                    (dir / "config").string() + "\" HOME=\"" + (dir / "home").string() + "\" ";
+  RunResult run = RunEmber("sim --max-seconds 5", env);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_FALSE(fs::exists(dir / "config"));
+  EXPECT_FALSE(fs::exists(dir / "home"));
+}
+
+TEST_F(SimCommand, TheEndOfTheRunSaysHowFastItWasOnStderrOnly) {
+  fs::path err = dir / "stderr.txt";
+  RunResult run = RunEmber("sim --max-seconds 3", "", err.string());
+  ASSERT_EQ(run.exitCode, 0);
+  std::string summary = ReadFile(err);
+  EXPECT_NE(summary.find("simulated 3.0 s of game time in "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\u00d7 real time"), std::string::npos) << summary;
+  EXPECT_EQ(run.out.find("real time"), std::string::npos);
+  EXPECT_NE(run.out.find("round"), std::string::npos);  // the table's header
+}
+
+TEST_F(SimCommand, BadOptionsAreRefused) {
+  const char* cases[] = {"sim --bot nobody", "sim --rounds 0", "sim --max-seconds 0",
+                         "sim --scene NoSuchScene"};
+  for (const char* args : cases) EXPECT_EQ(RunEmber(args).exitCode, 1) << args;
+}
+
+}  // namespace
