@@ -69,6 +69,7 @@ void RenderSystem::DrawFrame() {
   stats_.lights = static_cast<int>(activeLights_.size());
   DrawOverlay();
   fonts_->EndFrame();
+  textures_->EndFrame();
   stats_.drawSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -53,8 +53,20 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
-  for (auto& [key, picture] : pictures_) SDL_DestroyTexture(picture.texture);
+  for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.picture.texture);
   pictures_.clear();
+}
+
+void TextureCache::EndFrame() {
+  ++frame_;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.svg && frame_ - it->second.lastUsed > kUnusedFramesKept) {
+      SDL_DestroyTexture(it->second.picture.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 float TextureCache::BucketScale(float scale) {
@@ -68,7 +80,10 @@ const Picture* TextureCache::Get(const std::string& path, float scale) {
   bool svg = EndsWith(path, ".svg");
   float bucket = svg ? BucketScale(scale) : 1;
   auto it = pictures_.find({path, bucket});
-  if (it != pictures_.end()) return &it->second;
+  if (it != pictures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second.picture;
+  }
   if (failed_.count(path)) return nullptr;
   return Load(path, svg, bucket);
 }
@@ -101,7 +116,9 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   Picture picture{texture, surface->w, surface->h, nativeW, nativeH};
   SDL_FreeSurface(surface);
-  return &(pictures_[{path, bucket}] = picture);
+  Entry& entry = pictures_[{path, bucket}];
+  entry = Entry{picture, frame_, svg};
+  return &entry.picture;
 }
 
 }  // namespace ember

@@ -30,6 +30,10 @@ class TextureCache {
   const Picture* Get(const std::string& path, float scale);
   // Drops every texture (the renderer is going away or was reset).
   void Clear();
+  // Called once a frame: SVG rasterisations not drawn for a while are dropped (a sprite that
+  // was drawn at many sizes keeps only the sizes it still uses).
+  void EndFrame();
+  static constexpr int kUnusedFramesKept = 300;
   std::size_t size() const { return pictures_.size(); }
 
   // The step a requested SVG scale is rounded up to.
@@ -39,7 +43,13 @@ class TextureCache {
   const Picture* Load(const std::string& path, bool svg, float bucket);
 
   SDL_Renderer* renderer_;
-  std::map<std::pair<std::string, float>, Picture> pictures_;
+  struct Entry {
+    Picture picture;
+    long long lastUsed = 0;
+    bool svg = false;
+  };
+  std::map<std::pair<std::string, float>, Entry> pictures_;
+  long long frame_ = 0;
   std::map<std::string, bool> failed_;
 };
 

@@ -87,13 +87,18 @@ TEST_F(DrawingTest, FlipsMirrorTheSpriteAroundItsPivot) {
 
 TEST_F(DrawingTest, SvgPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
   RenderSystem& system = Surface(400, 400);
-  AddCamera({0, 0, -10}, 0.5f);  // 400 pixels per unit: the 100-pixel file drawn 4x
+  Camera* cam = AddCamera({0, 0, -10}, 0.5f);  // 400 pixels per unit: the 100-pixel file drawn 4x
   AddSprite(MakeSprite("badge", "sprites/Badge.svg"), {0, 0, 0});
   DrawOnce();
   const Picture* p = system.textures().Get("sprites/Badge.svg", 4);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->width, 400);
   EXPECT_EQ(system.textures().size(), 1u) << "the drawn size was the one rasterised";
+  // Drawn at another size for a long while, the first size is let go.
+  cam->orthographicSize = 1;
+  engine_->RunFrames(TextureCache::kUnusedFramesKept + 2);
+  EXPECT_EQ(system.textures().size(), 1u);
+  EXPECT_EQ(system.textures().Get("sprites/Badge.svg", 2)->width, 200);
   EXPECT_FLOAT_EQ(TextureCache::BucketScale(1), 1);
   EXPECT_GE(TextureCache::BucketScale(1.1f), 1.1f);
   EXPECT_LT(TextureCache::BucketScale(1.1f), 1.25f);
