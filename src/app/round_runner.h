@@ -53,7 +53,7 @@ class RoundRunner {
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
   RoundResult PlayRound(int number, double maxSeconds);
-  // One frame with the bot at the keys (also what the screenshot command runs).
+  // One frame with the bot at the keys.
   void Frame();
 
   double gameSecondsSimulated() const { return gameSeconds_; }
