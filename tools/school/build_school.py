@@ -102,7 +102,7 @@ def write_sprites():
         write(f"sprites/Floor{room}.svg", S.floor_strip(floor, joints))
         write(f"sprites/Ceiling{room}.svg", S.floor_strip(ceiling, S.darker(ceiling, 0.85)))
     c = ROOMS["Corridor"]
-    write("sprites/WallCorridor.svg", S.wall_layer(c[3], c[4], lockers=(40, 4, "#3c6a72")))
+    write("sprites/WallCorridor.svg", S.wall_layer(c[3], c[4], lockers=(40, 4, "#3a5860")))
     c = ROOMS["Classroom"]
     write("sprites/WallClassroom.svg",
           S.wall_layer(c[3], c[4], boards=((430, 150, "#5b6b58"),)))
@@ -125,6 +125,8 @@ def write_sprites():
         write(f"sprites/Step{i}.svg", S.step(int(40 * i + 70)))
     write("sprites/CeilingStep.svg", S.ramp_block(100, 270, ROOMS["Corridor"][2]))
     write("sprites/EndWall.svg", S.ramp_block(100, 830, "#2a3642"))
+    write("sprites/Doorway.svg", S.doorway())
+    write("sprites/Railing.svg", S.railing())
     write("resources/missing_sprite.svg", S.missing_sprite())
 
 
@@ -259,6 +261,13 @@ def stair_branch(name, rise):
         for x in (15.5, 20):
             children.append(solid(f"Ceiling{x}", [x, CEILING + rise + SLAB / 2], f"Ceiling{room}",
                                   [10, SLAB], 0))
+    # The doorway at the left edge hides where the last room's back wall ends.
+    children.append(decor("Doorway", [-5, 0.68], "Doorway", -2))
+    rail = decor("Railing", [7.5, FLOOR + (rise if not up else 0) + 1.9], "Railing", 3)
+    if not up:
+        rail["scale"] = [-1, 1]
+    children.append(rail)
+    children.append(loose("props/Crate", [19, FLOOR + rise + 0.5]))
     children += [lamp([14, CEILING + rise - 0.35], BLUE_LAMP, 0.6),
                  lane("Lane", (0, 0)), lane("NewLane", (8, rise))]
     return chunk(name, children, left=-5, right=25, lanes=("Lane", "NewLane"))
@@ -344,9 +353,11 @@ def write_scene():
              "Lift": 10, "DownForce": -1, "BoostForce": 8,
              "VelocityToDrag": {"keys": [{"time": t, "value": v} for t, v in VELOCITY_TO_DRAG]}}],
         "children": [
-            {"name": "Visual", "scale": [0.72, 0.72], "children": [
-                {"name": "Body", "position": [0, 0.28], "components": [sprite("FlameBody", 10)]},
-                {"name": "Face", "position": [0, 0.02], "components": [sprite("FlameFace", 11)]}]},
+            # The body leans with the speed; the face stays upright so it can be read.
+            {"name": "Visual", "scale": [0.85, 0.85], "children": [
+                {"name": "Body", "position": [0, 0.28], "components": [sprite("FlameBody", 10)]}]},
+            {"name": "Face", "position": [0, -0.02], "scale": [0.8, 0.8],
+             "components": [sprite("FlameFace", 11)]},
             {"name": "Glow", "position": [0, 0.1], "components": [
                 {"type": "Light", "color": [1, 0.66, 0.32, 1], "intensity": 1.25, "range": 8,
                  "shadows": "Soft"}]}]}

@@ -226,3 +226,25 @@ def missing_sprite():
     body = box(4, 4, 92, 92, "#d0348a", r=10, stroke="#7a1450")
     body += '<path d="M26 26 L74 74 M74 26 L26 74" stroke="#ffffff" stroke-width="10" stroke-linecap="round"/>\n'
     return svg(100, 100, body)
+
+
+def doorway(fill="#34414f"):
+    """The wall between two rooms, 4 units wide: two posts and the dark opening of the door
+    between them. It stands where one room's back wall gives way to the next one's."""
+    body = box(4, 0, 392, 760, fill, r=10)
+    body += box(70, 60, 260, 700, darker(fill, 0.55), r=18)
+    body += f'<rect x="84" y="74" width="232" height="14" rx="7" fill="{darker(fill, 0.8)}"/>\n'
+    for x in (24, 352):
+        body += f'<rect x="{x}" y="20" width="10" height="720" rx="5" fill="{darker(fill, 0.85)}"/>\n'
+    return svg(400, 760, body)
+
+
+def railing(fill="#55687a"):
+    """A stair rail, 5 units long, climbing 2 units: drawn over the steps."""
+    body = (f'<path d="M10 210 L490 20" stroke="{darker(fill)}" stroke-width="16" stroke-linecap="round"/>'
+            f'<path d="M10 210 L490 20" stroke="{fill}" stroke-width="9" stroke-linecap="round"/>\n')
+    for i in range(6):
+        x = 10 + i * 96
+        y = 210 - i * 38
+        body += f'<rect x="{x - 4}" y="{y}" width="8" height="90" rx="4" fill="{fill}" stroke="{darker(fill)}" stroke-width="2"/>\n'
+    return svg(500, 310, body)
