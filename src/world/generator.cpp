@@ -1,6 +1,7 @@
 #include "world/generator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/delayed_action.h"
@@ -141,10 +142,11 @@ void Generator::Update() {
   RemoveChunksOutside(behind, ahead, guardHit);
   if (guardHit) return;
 
-  std::stable_sort(currentChunks.begin(), currentChunks.end(),
-                   [](const Ref<ChunkDescription>& a, const Ref<ChunkDescription>& b) {
-                     return a->transform().position().x < b->transform().position().x;
-                   });
+  // Distinct positions: std::sort needs no buffer (stable_sort would allocate every frame).
+  std::sort(currentChunks.begin(), currentChunks.end(),
+            [](const Ref<ChunkDescription>& a, const Ref<ChunkDescription>& b) {
+              return a->transform().position().x < b->transform().position().x;
+            });
 
   for (int built = 0; currentLeft < ahead; ++built) {
     if (built == kMaxChunksPerFrame) {
@@ -191,9 +193,11 @@ bool Generator::BuildChunk() {
   if (!templ) {
     // Level data without sections or chunk templates: nothing can be built. Said once per round
     // so that the log is not flooded every frame.
-    if (!reportedMissingData)
-      Debug::LogError("Generator: no chunk template to build at x = " + std::to_string(currentLeft),
-                      this);
+    if (!reportedMissingData) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%g", static_cast<double>(currentLeft));
+      Debug::LogError(std::string("Generator: no chunk template to build at x = ") + at, this);
+    }
     reportedMissingData = true;
     return false;
   }

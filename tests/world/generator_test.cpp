@@ -400,8 +400,7 @@ TEST_F(GeneratorTest, LevelDataWithoutChunksBuildsNothingAndSaysSoOnce) {
   engine.RunFrames(3);
   // The first chunk comes from SectionStart; the next one has nothing to be built from.
   EXPECT_EQ(g->CurrentChunks().size(), 1u);
-  EXPECT_EQ(log.lines(LogLevel::Error),
-            Names{"Generator: no chunk template to build at x = 6.000000"});
+  EXPECT_EQ(log.lines(LogLevel::Error), Names{"Generator: no chunk template to build at x = 6"});
 }
 
 }  // namespace
