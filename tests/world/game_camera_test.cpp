@@ -117,8 +117,10 @@ TEST_F(GameCameraTest, RestartInFreeModeStaysFreeAtTheFlamesHeight) {
   GameCamera* camera = MakeGameCamera(flame, 0.5f);
   Settle();
   camera->FreeCameraStart();
+  GameCamera::ScreenWidthInWorldUnits = 0;
   level->Restart();
   EXPECT_TRUE(camera->IsFreeCamera());
+  EXPECT_EQ(GameCamera::ScreenWidthInWorldUnits, kScreenWidth);  // measured even when unused
   // With the flame centred the camera's x is the spring's own.
   EXPECT_FLOAT_EQ(camera->transform().position().x, camera->SpringX().current);
   EXPECT_FLOAT_EQ(camera->transform().position().x, 3);

@@ -315,6 +315,26 @@ TEST_F(GeneratorTest, FourthBackgroundSendsTheFirstBackToThePoolAndLimitsTheLaye
   }
 }
 
+TEST_F(GeneratorTest, SectionWithoutAChunkEdgeInItsRangeIsSkipped) {
+  Level* level = MakeLevel();
+  GameCamera* camera = MakeCamera(0);
+  Section* a = MakeSection("A");
+  Section* b = MakeSection("B");  // from 12 to 14: no chunk starts there
+  Section* c = MakeSection("C");
+  Generator* g = MakeGenerator({{0, a}, {12, b}, {14, c}}, MakeChunk("Start", -5, 5));
+  engine.RunFrames(1);
+  level->StartRound();
+  camera->transform().SetPosition({10, 0});
+  engine.RunFrames(1);
+  EXPECT_EQ(ChunkNames(*g), (Names{"Start", "A-room", "C-room"}));
+  EXPECT_EQ(g->Lefts(), (std::vector<float>{0, -1, 20}));
+  ASSERT_EQ(g->Backgrounds().size(), 3u);
+  EXPECT_FALSE(g->Backgrounds()[1]);
+  EXPECT_EQ(g->CurrentBackgrounds().size(), 2u);
+  // Only the section just before a new one is bounded on the right: A's layers stay open.
+  EXPECT_FALSE(g->Backgrounds()[0]->GetComponentInChildren<Parallax>()->LimitRight);
+}
+
 TEST_F(GeneratorTest, RestartRebuildsFromZeroAndReturnsTheBackgrounds) {
   Level* level = MakeLevel();
   Player* flame = MakeFlame();
