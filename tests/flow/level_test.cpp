@@ -462,7 +462,10 @@ TEST_F(LevelTest, MissingSpritesAreReportedAndReplacedWithOneLoad) {
 
   EXPECT_EQ(log.lines(LogLevel::Info),
             (Lines{"Missing sprite NoSprite", "Missing sprite LostPicture"}));
-  EXPECT_EQ(log.lines(LogLevel::Warning).size(), 1u);  // "missing_sprite" is looked up once
+  Sprite* replacement = a->GetComponent<SpriteRenderer>()->sprite.Get();
+  ASSERT_NE(replacement, nullptr);  // the game's "missing_sprite" resource
+  EXPECT_TRUE(replacement->hasTexture());
+  EXPECT_EQ(b->GetComponent<SpriteRenderer>()->sprite.Get(), replacement);
   EXPECT_EQ(c->GetComponent<SpriteRenderer>()->sprite.Get(), good.get());
 }
 
