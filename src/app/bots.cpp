@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/transform.h"
 #include "player/player.h"
+#include "world/game_camera.h"
 
 namespace ember::app {
 
@@ -15,7 +16,12 @@ BotView LookAtRound() {
     view.flameVelocityY = flame->Velocity().y;
     view.boostReady = flame->IsBoostReady();
   }
-  if (Camera* camera = Camera::main()) {
+  // The game camera is found through its Instance; looking for the main camera walks every
+  // object, which a bot asking every frame should not.
+  if (GameCamera* gameCamera = GameCamera::Instance.Get()) {
+    view.hasCamera = true;
+    view.cameraY = gameCamera->transform().position().y;
+  } else if (Camera* camera = Camera::main()) {
     view.hasCamera = true;
     view.cameraY = camera->transform().position().y;
   }

@@ -136,18 +136,18 @@ def write_props():
     write_json("templates/props/Crate.json", {
         "name": "Crate", "components": [
             sprite("CrateBox", 3),
-            {"type": "Rigidbody2D", "mass": 2, "sleepMode": "StartAsleep"},
-            {"type": "BoxCollider2D", "size": [0.96, 0.96], "friction": 0.6}]})
+            {"type": "Rigidbody2D", "mass": 0.5, "sleepMode": "StartAsleep"},
+            {"type": "BoxCollider2D", "size": [0.96, 0.96], "friction": 0.4}]})
     write_json("templates/props/Chair.json", {
         "name": "Chair", "components": [
             sprite("Chair", 3),
-            {"type": "Rigidbody2D", "mass": 1, "sleepMode": "StartAsleep"},
+            {"type": "Rigidbody2D", "mass": 0.4, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.62, 0.56], "offset": [0.05, -0.3]},
             {"type": "BoxCollider2D", "size": [0.14, 1.1], "offset": [-0.23, 0]}]})
     write_json("templates/props/Stool.json", {
         "name": "Stool", "components": [
             sprite("Stool", 3),
-            {"type": "Rigidbody2D", "mass": 0.6, "sleepMode": "StartAsleep"},
+            {"type": "Rigidbody2D", "mass": 0.3, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.7, 0.7]}]})
 
 
@@ -170,7 +170,7 @@ def corridor_chunks():
         "KorridorTrapphus": chunk("KorridorTrapphus", floor_and_ceiling(room) + [
             solid("EndWall", [-5.5, 0.68], "EndWall", [1, 8.3], 2),
             lamp([1, CEILING - 0.35], BLUE_LAMP),
-            loose("props/Crate", [3.5, CRATE_Y]),
+            decor("Book", [-4.2, on_floor(0.9)], "Book", 2),
             lane()]),
         "KorridorSkap": chunk("KorridorSkap", floor_and_ceiling(room) + [
             solid("Lockers", [-1.5, on_floor(2.6)], "Locker", [1.8, 2.5], 1),
@@ -375,12 +375,14 @@ def write_scene():
         "SectionStart": [{"template": "chunks/KorridorEntre"},
                          {"template": "chunks/KorridorTrapphus"}],
         "Sections": arrangement()}]}
+    # Loose bodies the round controller records and puts back at every restart. They stand in
+    # the first chunk, where the entrance chunks keep the floor free.
     props = {"name": "Loose", "children": [
         loose("props/Crate", [8.5, CRATE_Y], "Crate1"),
         loose("props/Crate", [9.5, CRATE_Y], "Crate2"),
-        loose("props/Crate", [9.0, CRATE_Y + 1.0], "Crate3"),
-        loose("props/Chair", [12.5, CHAIR_Y], "Chair1"),
-        loose("props/Crate", [16, CRATE_Y], "Crate4")]}
+        loose("props/Crate", [9.0, CRATE_Y + 0.98], "Crate3"),
+        loose("props/Chair", [6.4, CHAIR_Y], "Chair1"),
+        loose("props/Crate", [1.2, CRATE_Y], "Crate4")]}
     level = {"name": "Level", "components": [{"type": "Level", "NonBlockingAreaLayer": 256}]}
     write_json("scenes/Generator.json", {"objects": [level, flame, camera, generator, props]})
 
