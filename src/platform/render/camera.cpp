@@ -11,23 +11,39 @@ namespace ember {
 
 EMBER_REGISTER_COMPONENT(Camera);
 
+namespace {
+// Cameras that are active and enabled, in creation order (instance ids grow).
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+  auto& list = EnabledCameras();
+  auto at = std::lower_bound(list.begin(), list.end(), this, [](Camera* a, Camera* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  list.insert(at, this);
+}
+
+void Camera::OnDisable() {
+  auto& list = EnabledCameras();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 Camera* Camera::main() {
-  if (!Engine::Exists()) return nullptr;
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
-    if (c->enabled() && c->CompareTag("MainCamera")) return c;
+  for (Camera* c : EnabledCameras())
+    if (c->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  if (!Engine::Exists()) return out;
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
-    if (c->enabled()) out.push_back(c);
-  return out;
+  return EnabledCameras();
 }
 
 int Camera::allCamerasCount() {
-  return static_cast<int>(allCameras().size());
+  return static_cast<int>(EnabledCameras().size());
 }
 
 Rect Camera::pixelRect() const {

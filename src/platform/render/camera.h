@@ -28,6 +28,9 @@ class Camera final : public Component {
   RenderingPath renderingPath = RenderingPath::Forward;
 
   // The first active, enabled camera tagged "MainCamera"; null when there is none.
+  // Kept in a list of the cameras that are switched on, so these are cheap every frame.
+  void OnEnable() override;
+  void OnDisable() override;
   static Camera* main();
   // Every active, enabled camera in the loaded scenes, in creation order.
   static std::vector<Camera*> allCameras();
