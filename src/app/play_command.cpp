@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/command.h"
+#include "app/game_sounds.h"
 #include "app/start_scene.h"
+#include "platform/audio/audio_system.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/player_prefs.h"
@@ -47,6 +49,10 @@ void PlayInWindow(const PlayOptions& o) {
   engine.SetInputSource(&input);
   Window* w = window.get();
   engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
+  // No sound card is no reason not to play: the game runs on silently.
+  if (!engine.GetOrAddSystem<AudioSystem>()->OpenDevice())
+    std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
+  SetUpGameSounds();
   if (SceneManager::LoadScene(kStartScene) == kNoScene) {
     std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
     throw CLI::RuntimeError(1);

@@ -1,0 +1,24 @@
+#include "app/game_sounds.h"
+
+#include <vector>
+
+#include "core/sounds.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_list.h"
+#include "platform/game_object.h"
+
+namespace ember::app {
+
+int SetUpGameSounds() {
+  GameObject* node = BuildSoundsNode();
+  if (!node) return 0;
+  DontDestroyOnLoad(node);
+  std::vector<AudioSource*> sources;
+  for (Transform* child : node->transform().children())
+    if (AudioSource* source = child->gameObject()->GetComponent<AudioSource>())
+      sources.push_back(source);
+  Sounds::AddSources(sources);
+  return static_cast<int>(sources.size());
+}
+
+}  // namespace ember::app
