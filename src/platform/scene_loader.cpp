@@ -63,7 +63,7 @@ struct ObjectHeader {
 
 struct PendingComponent {
   Component* component;
-  const json* spec;
+  const json* desc;
   std::string path;
 };
 
@@ -78,7 +78,7 @@ class FileBuild final : public RefResolver {
         errors_(errors),
         hasObjects_(hasObjects) {}
 
-  GameObject* BuildObject(const json& spec, const std::string& path, Transform* parent, int depth);
+  GameObject* BuildObject(const json& desc, const std::string& path, Transform* parent, int depth);
   void ReadFields();
   void DestroyAll();
   Object* Resolve(const json& value, RefSlot& slot, const std::string& path,
@@ -107,21 +107,21 @@ class FileBuild final : public RefResolver {
   bool hasObjects_;                // false for data files: no object paths to follow
 };
 
-GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Transform* parent,
+GameObject* FileBuild::BuildObject(const json& desc, const std::string& path, Transform* parent,
                                    int depth) {
-  if (!spec.is_object()) {
-    Error(path, "expected an object, got " + DescribeJson(spec));
+  if (!desc.is_object()) {
+    Error(path, "expected an object, got " + DescribeJson(desc));
     return nullptr;
   }
   if (depth > kMaxDepth) {
     Error(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     return nullptr;
   }
-  auto templateIt = spec.find("template");
-  bool isInstance = templateIt != spec.end();
+  auto templateIt = desc.find("template");
+  bool isInstance = templateIt != desc.end();
   std::string name = "GameObject";
-  auto nameIt = spec.find("name");
-  if (nameIt == spec.end()) {
+  auto nameIt = desc.find("name");
+  if (nameIt == desc.end()) {
     if (!isInstance) Error(path, "expected a \"name\"");
   } else if (!nameIt->is_string() || nameIt->get_ref<const std::string&>().empty() ||
              nameIt->get_ref<const std::string&>().find('/') != std::string::npos) {
@@ -135,7 +135,7 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
   if (isInstance) {
     go = InstantiateTemplate(*templateIt, JsonPath(path, "template"), parent);
     if (!go) return nullptr;
-    if (nameIt != spec.end()) go->name = name;
+    if (nameIt != desc.end()) go->name = name;
   } else {
     go = SceneBuilder::NewObject(Engine::Current(), name, scene_);
     built.push_back(go);
@@ -146,7 +146,7 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
   Transform& t = go->transform();
   ObjectHeader header{go->tag,           go->layer,         go->activeSelf(),
                       t.localPosition(), t.localRotation(), t.localScale()};
-  JsonReadVisitor headerReader(spec, file_, path, nullptr, errors_,
+  JsonReadVisitor headerReader(desc, file_, path, nullptr, errors_,
                                {"name", "template", "components", "children"});
   header.Fields(headerReader);
   headerReader.Finish();
@@ -160,9 +160,9 @@ GameObject* FileBuild::BuildObject(const json& spec, const std::string& path, Tr
   t.SetLocalRotation(header.rotation);
   t.SetLocalScale(header.scale);
 
-  if (auto it = spec.find("components"); it != spec.end())
+  if (auto it = desc.find("components"); it != desc.end())
     BuildComponents(go, *it, JsonPath(path, "components"), isInstance);
-  if (auto it = spec.find("children"); it != spec.end()) {
+  if (auto it = desc.find("children"); it != desc.end()) {
     std::string childrenPath = JsonPath(path, "children");
     if (!it->is_array()) {
       Error(childrenPath, "expected a list of objects, got " + DescribeJson(*it));
@@ -215,15 +215,15 @@ void FileBuild::BuildComponents(GameObject* go, const json& list, const std::str
     return;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& spec = list[i];
+    const json& desc = list[i];
     std::string at = JsonPath(path, i);
-    if (!spec.is_object()) {
-      Error(at, "expected a component {\"type\": ...}, got " + DescribeJson(spec));
+    if (!desc.is_object()) {
+      Error(at, "expected a component {\"type\": ...}, got " + DescribeJson(desc));
       continue;
     }
-    auto type = spec.find("type");
-    if (type == spec.end() || !type->is_string()) {
-      Error(type == spec.end() ? at : JsonPath(at, "type"), "expected a component type name");
+    auto type = desc.find("type");
+    if (type == desc.end() || !type->is_string()) {
+      Error(type == desc.end() ? at : JsonPath(at, "type"), "expected a component type name");
       continue;
     }
     const auto& typeName = type->get_ref<const std::string&>();
@@ -233,7 +233,7 @@ void FileBuild::BuildComponents(GameObject* go, const json& list, const std::str
         if (!existing && c->TypeName() == typeName && c.get() != &go->transform())
           existing = c.get();
       if (existing) {
-        pending_.push_back({existing, &spec, at});
+        pending_.push_back({existing, &desc, at});
         continue;
       }
     }
@@ -248,14 +248,14 @@ void FileBuild::BuildComponents(GameObject* go, const json& list, const std::str
       continue;
     }
     Component* attached = go->AttachComponent(std::move(component));
-    pending_.push_back({attached, &spec, at});
+    pending_.push_back({attached, &desc, at});
   }
 }
 
 void FileBuild::ReadFields() {
   for (auto& p : pending_) {
     current_ = p.component->gameObject();
-    JsonReadVisitor reader(*p.spec, file_, p.path, this, errors_, {"type"});
+    JsonReadVisitor reader(*p.desc, file_, p.path, this, errors_, {"type"});
     p.component->VisitFields(reader);
     reader.Finish();
   }
