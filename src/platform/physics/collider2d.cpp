@@ -13,18 +13,9 @@ EMBER_REGISTER_COMPONENT(ember::PolygonCollider2D);
 EMBER_REGISTER_COMPONENT(ember::EdgeCollider2D);
 
 namespace ember {
-namespace {
-
-PhysicsWorld::Impl* WorldImpl() {
-  PhysicsWorld* w = PhysicsWorld::Find();
-  return w ? &w->impl() : nullptr;
-}
-
-}  // namespace
-
 Collider2D::~Collider2D() {
   if (state_)
-    if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveCollider(this);
+    if (PhysicsWorld::Impl* w = FindWorldImpl()) w->RemoveCollider(this);
 }
 
 void Collider2D::OnEnable() {
@@ -32,13 +23,13 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveCollider(this);
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->RemoveCollider(this);
 }
 
 void Collider2D::ShapeChanged() {
   if (!state_) return;
   state_->shapeDirty = true;
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->anyShapeDirty = true;
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->anyShapeDirty = true;
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {
@@ -47,7 +38,7 @@ void Collider2D::SetIsTrigger(bool trigger) {
   // A trigger and a solid shape touch others differently: leave and come back as the new kind,
   // so that the old contacts end with exits and the new ones begin with enters.
   if (!state_) return;
-  if (PhysicsWorld::Impl* w = WorldImpl()) {
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) {
     w->RemoveCollider(this);
     w->AddCollider(this);
   }
@@ -76,7 +67,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 Bounds2D Collider2D::bounds() const {
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->PrepareQueries();
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->PrepareQueries();
   if (!state_ || state_->fixtures.empty()) return {};
   // The shapes' own extent, without the thin skin the solver keeps around polygons.
   b2Vec2 lo(b2_maxFloat, b2_maxFloat), hi(-b2_maxFloat, -b2_maxFloat);
@@ -112,7 +103,7 @@ Bounds2D Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->PrepareQueries();
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->PrepareQueries();
   if (!state_) return false;
   for (b2Fixture* f : state_->fixtures)
     if (f->TestPoint(ToB2(worldPoint))) return true;

@@ -193,4 +193,10 @@ bool StillAttached(const Component& c);
 // Pose of a transform in the plane.
 Vector2 PlanarPosition(const Transform& t);
 
+// The present engine's physics world, or null when none was made (nothing to tell it then).
+inline PhysicsWorld::Impl* FindWorldImpl() {
+  PhysicsWorld* w = PhysicsWorld::Find();
+  return w ? &w->impl() : nullptr;
+}
+
 }  // namespace ember

@@ -7,20 +7,11 @@
 EMBER_REGISTER_COMPONENT(ember::Rigidbody2D);
 
 namespace ember {
-namespace {
-
-PhysicsWorld::Impl* WorldImpl() {
-  PhysicsWorld* w = PhysicsWorld::Find();
-  return w ? &w->impl() : nullptr;
-}
-
-}  // namespace
-
 Rigidbody2D::Rigidbody2D() = default;
 
 Rigidbody2D::~Rigidbody2D() {
   if (state_)
-    if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveBody(this);
+    if (PhysicsWorld::Impl* w = FindWorldImpl()) w->RemoveBody(this);
 }
 
 void Rigidbody2D::OnEnable() {
@@ -28,19 +19,19 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->RemoveBody(this);
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->RemoveBody(this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   bodyType_ = type;
   if (state_)
-    if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyBodyType(*state_);
+    if (PhysicsWorld::Impl* w = FindWorldImpl()) w->ApplyBodyType(*state_);
 }
 
 void Rigidbody2D::SetMass(float mass) {
   mass_ = mass;
   if (state_)
-    if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyMass(*state_);
+    if (PhysicsWorld::Impl* w = FindWorldImpl()) w->ApplyMass(*state_);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
@@ -67,7 +58,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   freezeRotation_ = freeze;
   if (!state_) return;
   state_->body->SetFixedRotation(freeze);
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->ApplyMass(*state_);
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->ApplyMass(*state_);
 }
 
 Vector2 Rigidbody2D::position() const {
@@ -81,7 +72,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
   if (!state_) return;
   state_->body->SetTransform(ToB2(p), state_->body->GetAngle());
   state_->movePending = false;
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->MarkSynced(*state_);
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->MarkSynced(*state_);
 }
 
 float Rigidbody2D::rotation() const {
@@ -94,7 +85,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!state_) return;
   state_->body->SetTransform(state_->body->GetPosition(), degrees * kDegToRad);
   state_->rotatePending = false;
-  if (PhysicsWorld::Impl* w = WorldImpl()) w->MarkSynced(*state_);
+  if (PhysicsWorld::Impl* w = FindWorldImpl()) w->MarkSynced(*state_);
 }
 
 Vector2 Rigidbody2D::velocity() const {

@@ -1,5 +1,7 @@
 #include "platform/render/post_process_painter.h"
 
+#include "platform/render/render_target.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -16,15 +18,7 @@ PostProcessPainter::~PostProcessPainter() {
 }
 
 SDL_Texture* PostProcessPainter::Target(SDL_Texture*& texture, int w, int h) {
-  int tw = 0, th = 0;
-  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  if (!texture || tw != w || th != h) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  }
-  return texture;
+  return EnsureRenderTarget(renderer_, texture, w, h);
 }
 
 SDL_Texture* PostProcessPainter::SceneTarget(int w, int h) {
