@@ -175,6 +175,7 @@ void RunSim(const SimOptions& o) {
     if (!o.json) PrintTableHeader();
     for (int round = 1; round <= o.rounds; ++round) {
       RoundResult result = runner.PlayRound(round, o.maxSeconds);
+      if (progress) std::cerr << "\r\033[K" << std::flush;  // the row takes the bar's line
       if (o.json)
         std::cout << ToJson(result).dump() << '\n';
       else
