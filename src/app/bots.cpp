@@ -45,8 +45,8 @@ void SteadyBot::Act(const BotView& view, ScriptedInput& input) {
   constexpr float kLookAhead = 0.35f;  // seconds
   float predicted = view.flameY + view.flameVelocityY * kLookAhead;
   bool press = predicted < middle;
-  // The boost needs a press held with it; it only starts while the flame is not too high.
-  bool boost = view.boostReady && view.flameY < middle + 1;
+  // The boost needs a press held with it: one frame of lift, then the flame is steered again.
+  bool boost = view.boostReady;
   Hold(input, press || boost, boost);
 }
 

@@ -98,6 +98,10 @@ def wall_layer(wall, trim, window=True, lockers=None, boards=None):
     # A dado rail and the skirting.
     body += f'<rect x="0" y="560" width="{w}" height="14" fill="{trim}"/>\n'
     body += f'<rect x="0" y="574" width="{w}" height="376" fill="{darker(wall, 0.88)}"/>\n'
+    # Wainscot panels below the rail, so the wall reads as a wall where nothing stands.
+    for px in range(20, w, 245):
+        body += (f'<rect x="{px}" y="604" width="220" height="300" rx="12" fill="none" '
+                 f'stroke="{darker(wall, 0.78)}" stroke-width="6"/>\n')
     if boards:
         for bx, bw, colour in boards:
             body += box(bx, 170, bw, 200, colour, r=10)
