@@ -1,4 +1,5 @@
 #include "app/round_runner.h"
+#include "app/game_sounds.h"
 
 #include <cmath>
 
@@ -23,6 +24,7 @@ RoundRunner::~RoundRunner() {
 }
 
 bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
+  SetUpGameSounds();  // the round plays its music and effects by name, heard or not
   if (SceneManager::LoadScene(name) == kNoScene) {
     error = "cannot load the scene \"" + name + "\"";
     return false;

@@ -10,6 +10,7 @@
 
 #include "app/bots.h"
 #include "app/command.h"
+#include "app/game_sounds.h"
 #include "app/start_scene.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
@@ -61,6 +62,7 @@ void RunScreenshot(const ScreenshotOptions& o) {
   ScriptedInput input;  // outlives the engine that polls it
   Engine engine;
   if (bot) engine.SetInputSource(&input);
+  SetUpGameSounds();
   if (SceneManager::LoadScene(o.scene) == kNoScene)
     Fail("cannot load the scene \"" + o.scene + "\"");
   // The bot, if any, picks its keys before every frame.
