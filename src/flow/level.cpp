@@ -153,9 +153,13 @@ void Level::FixUpShadowCasters() {
   }
 }
 
+// Only bodies the physics moves are loose. The flame and the camera are kinematic here and put
+// themselves back at their own restart; restoring them 0.5 s later would snap a flame that has
+// already taken off back to its start.
 void Level::RecordLooseBodies() {
   rbStates.clear();
   for (Rigidbody2D* body : Engine::Current().FindObjectsOfType<Rigidbody2D>()) {
+    if (body->bodyType() != RigidbodyType2D::Dynamic) continue;
     rbStates.push_back(RbState{body->position(), body->rotation(), body});
     body->SetSleepMode(RigidbodySleepMode2D::StartAsleep);
     body->Sleep();

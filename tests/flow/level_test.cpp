@@ -225,12 +225,16 @@ TEST_F(LevelRoundTest, RestartLogsWaitsAndTellsListenersButKeepsRunning) {
   EXPECT_FALSE(level->Running());
 }
 
-TEST_F(LevelTest, StartRecordsEveryActiveBodyAsleepThenRestarts) {
+TEST_F(LevelTest, StartRecordsEveryActiveLooseBodyAsleepThenRestarts) {
   Rigidbody2D* a = MakeBody("A", {1, 2});
   Rigidbody2D* b = MakeBody("B", {3, 4});
   b->SetRotation(30);
   Rigidbody2D* off = MakeBody("Off", {5, 6});
   off->gameObject()->SetActive(false);
+  // Bodies driven by their own code (the flame, the camera) are not loose.
+  Rigidbody2D* driven = MakeBody("Driven", {7, 8});
+  driven->SetIsKinematic(true);
+  driven->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
   Level* level = MakeLevel();
   int restarts = 0;
   level->OnRestart.Subscribe([&] { ++restarts; });
@@ -246,6 +250,7 @@ TEST_F(LevelTest, StartRecordsEveryActiveBodyAsleepThenRestarts) {
     EXPECT_EQ(body->sleepMode(), RigidbodySleepMode2D::StartAsleep);
     EXPECT_TRUE(body->IsSleeping());
   }
+  EXPECT_EQ(driven->sleepMode(), RigidbodySleepMode2D::NeverSleep);
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(log.lines(), Lines{"********** Restart"});
 }

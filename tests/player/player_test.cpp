@@ -227,6 +227,24 @@ TEST_F(PlayerTest, AfterARestartTheBoostIsReadyAtOnce) {
   EXPECT_TRUE(flame->IsBoostReady());
 }
 
+// The restart's second stage puts the loose bodies back; the flame put itself back already.
+TEST_F(PlayerTest, APressJustAfterARestartIsNotUndoneHalfASecondLater) {
+  Settle();
+  auto section = MakeSection(SpeedZone::Normal);
+  level->Restart();
+  flame->SetSection(section.get(), 0);
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFor(0.4);
+  float x = body->position().x;
+  float vx = body->velocity().x;
+  ASSERT_GT(x, kStartX);
+
+  engine.RunFor(0.2);
+
+  EXPECT_GT(body->position().x, x);
+  EXPECT_GT(body->velocity().x, vx);
+}
+
 // ---- forward drive -----------------------------------------------------------------------
 
 TEST_F(PlayerTest, TheForwardDriveIsTheSectionSpeed) {
