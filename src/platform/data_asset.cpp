@@ -1,5 +1,7 @@
 #include "platform/data_asset.h"
 
+#include <stdexcept>
+
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -73,8 +75,12 @@ std::unique_ptr<DataAsset> BuildDataAsset(const json& doc, const std::string& fi
     } else {
       auto refs = MakeDataRefResolver(file, cache, errors);
       JsonReadVisitor reader(*fields, file, "/fields", refs.get(), errors);
-      asset->VisitFields(reader);
-      reader.Finish();
+      try {
+        asset->VisitFields(reader);
+        reader.Finish();
+      } catch (const std::exception& e) {  // a value the asset cannot hold
+        errors.Add(file, "/fields", e.what());
+      }
     }
   }
   if (errors.size() != before) return nullptr;

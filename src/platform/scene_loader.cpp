@@ -3,6 +3,8 @@
 // field values, with references resolved against the finished tree, 3. the lifecycle.
 #include "platform/scene_loader.h"
 
+#include <stdexcept>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -256,7 +258,13 @@ void FileBuild::ReadFields() {
   for (auto& p : pending_) {
     current_ = p.component->gameObject();
     JsonReadVisitor reader(*p.desc, file_, p.path, this, errors_, {"type"});
-    p.component->VisitFields(reader);
+    // A component may refuse values it cannot hold (a dictionary whose lists differ in length).
+    try {
+      p.component->VisitFields(reader);
+    } catch (const std::exception& e) {
+      errors_.Add(file_, p.path, e.what());
+      continue;
+    }
     reader.Finish();
   }
   current_ = nullptr;

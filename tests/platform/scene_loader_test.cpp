@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/asset_cache.h"
+#include "platform/component_registry.h"
 #include "platform/data_test_support.h"
 #include "platform/scene_loader.h"
 
@@ -303,6 +305,38 @@ TEST_F(SceneLoader, ATemplateThatContainsItselfIsAnError) {
   EXPECT_EQ(errors.Lines(), (std::vector<std::string>{
                                 "templates/Loop.json: /components/0/spawn/template: cannot load "
                                 "template \"Loop\": it refers to itself"}));
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+// Refuses a value it cannot hold while its fields are read, as a dictionary with uneven lists does.
+class Picky : public Behaviour {
+  EMBER_COMPONENT(Picky)
+  int count = 0;
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("count", count);
+    if (count < 0) throw std::invalid_argument("count must not be negative");
+  }
+};
+
+TEST_F(SceneLoader, AComponentThatRefusesItsValuesIsADataErrorNotACrash) {
+  Engine engine;
+  ComponentRegistry::Register(Picky::kTypeName,
+                              [] { return std::unique_ptr<Component>(std::make_unique<Picky>()); });
+  ASSERT_NE(ComponentRegistry::Find(Picky::kTypeName), nullptr);
+  DataErrors errors;
+  auto roots = Build(
+      R"({"objects": [{"name": "A", "components": [{"type": "Picky", "count": -1}]}]})", errors);
+  EXPECT_TRUE(roots.empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.Lines().front(),
+            "scenes/Test.json: /objects/0/components/0: count must not be negative");
 }
 
 }  // namespace
