@@ -2,11 +2,10 @@
 // output names the broken file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "app/run_ember.h"
+
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,25 +13,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
-
-// `env` is put before the command ("NAME=value ").
-RunResult RunEmber(const std::string& args, const std::string& env = "") {
-  std::string command =
-      env + "\"" + std::string(EMBER_BINARY_DIR) + "/src/ember\" " + args + " 2>&1";
-  RunResult result{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    result.output.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using ember::testing_app::RunEmber;
+using ember::testing_app::RunResult;
 
 class CheckCommand : public ::testing::Test {
  protected:
@@ -51,8 +33,8 @@ class CheckCommand : public ::testing::Test {
 
 TEST_F(CheckCommand, TheShippedAssetsPass) {
   RunResult run = RunEmber("check");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find(" files checked, no errors\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find(" files checked, no errors\n"), std::string::npos) << run.out;
   EXPECT_EQ(RunEmber("check \"" + copy.string() + "\"").exitCode, 0);
 }
 
@@ -60,10 +42,10 @@ TEST_F(CheckCommand, ABrokenCopyFailsNamingTheFile) {
   std::ofstream(copy / "templates" / "Crate.json") << R"({"name": "Crate", "layer": "top"})";
   RunResult run = RunEmber("check \"" + copy.string() + "\"");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("templates/Crate.json: /layer: expected an integer, got \"top\"\n"),
+  EXPECT_NE(run.out.find("templates/Crate.json: /layer: expected an integer, got \"top\"\n"),
             std::string::npos)
-      << run.output;
-  EXPECT_EQ(run.output.find("no errors"), std::string::npos);
+      << run.out;
+  EXPECT_EQ(run.out.find("no errors"), std::string::npos);
 }
 
 TEST_F(CheckCommand, TheAssetsOptionAndVariableChooseTheFolder) {
@@ -80,7 +62,7 @@ namespace {
 TEST_F(CheckCommand, TheSoundListIsCheckedWithItsFiles) {
   fs::remove(copy / "sounds" / "click.wav");
   RunResult run = RunEmber("check \"" + copy.string() + "\"");
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("sounds.json: Click: "), std::string::npos) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("sounds.json: Click: "), std::string::npos) << run.out;
 }
 }  // namespace

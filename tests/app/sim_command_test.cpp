@@ -3,11 +3,10 @@
 // player's own settings left alone.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "app/run_ember.h"
+
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,25 +19,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;  // stdout only
-};
+using ember::testing_app::RunResult;
 
-// Runs the built ember with `args`; stderr goes to `errFile` (or nowhere).
+// Runs the built ember with `args`; stderr goes to `errFile` (or nowhere), stdout is kept.
 RunResult RunEmber(const std::string& args, const std::string& env = "",
                    const std::string& errFile = "/dev/null") {
-  std::string command = env + "\"" + std::string(EMBER_BINARY_DIR) + "/src/ember\" " + args +
-                        " 2>\"" + errFile + "\"";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    result.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return ember::testing_app::RunEmber(args, env, " 2>\"" + errFile + "\"");
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
@@ -82,8 +68,8 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
   ASSERT_EQ(run.exitCode, 0);
   std::vector<nlohmann::json> rounds = JsonLines(run.out);
   ASSERT_EQ(rounds.size(), 2u);
-  const std::set<std::string> keys{"round",  "seed",    "bot",    "outcome",  "distance", "seconds",
-                                   "fires",  "pickups", "record", "sections", "stats"};
+  const std::set<std::string> keys{"round", "seed",    "bot",    "outcome",  "distance", "seconds",
+                                   "fires", "pickups", "record", "sections", "stats"};
   const std::set<std::string> statKeys{"boosts",      "explosions", "sprinklerHits",
                                        "chunksBuilt", "fixedSteps", "frames"};
   for (std::size_t i = 0; i < rounds.size(); ++i) {
