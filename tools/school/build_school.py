@@ -37,12 +37,21 @@ def sprite(name, order=0, layer=None, color=None):
     return c
 
 
+# Furniture and loose props cast shadows from the flame's light through an extruded copy of
+# their outline; floors, ceilings and walls do not (they would darken whole rooms).
+SHADOW = {"type": "ExtrudeSprite"}
+FURNITURE = {"Locker", "Bookcase", "SchoolDesk", "LongTable", "Counter", "Beam"}
+
+
 def solid(name, pos, sprite_name, size, order=1, offset=None):
     """A piece of the building the flame bumps into: a sprite and a box collider."""
     collider = {"type": "BoxCollider2D", "size": size}
     if offset:
         collider["offset"] = offset
-    return {"name": name, "position": pos, "components": [sprite(sprite_name, order), collider]}
+    components = [sprite(sprite_name, order), collider]
+    if sprite_name in FURNITURE:
+        components.append(SHADOW)
+    return {"name": name, "position": pos, "components": components}
 
 
 def decor(name, pos, sprite_name, order=-1):
@@ -135,18 +144,18 @@ def write_sprites():
 def write_props():
     write_json("templates/props/Crate.json", {
         "name": "Crate", "components": [
-            sprite("CrateBox", 3),
+            sprite("CrateBox", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.5, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.96, 0.96], "friction": 0.4}]})
     write_json("templates/props/Chair.json", {
         "name": "Chair", "components": [
-            sprite("Chair", 3),
+            sprite("Chair", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.4, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.62, 0.56], "offset": [0.05, -0.3]},
             {"type": "BoxCollider2D", "size": [0.14, 1.1], "offset": [-0.23, 0]}]})
     write_json("templates/props/Stool.json", {
         "name": "Stool", "components": [
-            sprite("Stool", 3),
+            sprite("Stool", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.3, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.7, 0.7]}]})
 
