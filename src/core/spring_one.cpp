@@ -1,16 +1,11 @@
 #include "core/spring_one.h"
 
+#include "core/spring_step.h"
+
 namespace ember {
 
 float SpringOne::Update(float deltaTime) {
-  rest_ += deltaTime;
-  while (rest_ > kStep) {
-    rest_ -= kStep;
-    // Semi-implicit Euler: velocity first (spring force, then damping), then the position.
-    velocity += (target - current) * spring * kStep;
-    velocity *= 1 - damp * kStep;
-    current += velocity * kStep;
-  }
+  StepSpring(current, velocity, target, spring, damp, rest_, deltaTime, kStep);
   return current;
 }
 

@@ -1,15 +1,11 @@
 #include "core/spring_vector2.h"
 
+#include "core/spring_step.h"
+
 namespace ember {
 
 Vector2 SpringVector2::Update(float deltaTime) {
-  rest_ += deltaTime;
-  while (rest_ > kStep) {
-    rest_ -= kStep;
-    velocity += (target - current) * spring * kStep;
-    velocity *= 1 - damp * kStep;
-    current += velocity * kStep;
-  }
+  StepSpring(current, velocity, target, spring, damp, rest_, deltaTime, kStep);
   return current;
 }
 

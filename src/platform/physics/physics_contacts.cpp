@@ -64,38 +64,39 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
   FindOrCreatePair(x, y).contacts.push_back(ref);
 }
 
-void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+ContactRef* PhysicsWorld::Impl::FindContact(b2Contact* contact, PairRecord** pair) {
   PhysicsColliderState* x = ColliderOf(contact->GetFixtureA());
   PhysicsColliderState* y = ColliderOf(contact->GetFixtureB());
-  if (!x || !y) return;
+  if (!x || !y) return nullptr;
   PairRecord* r = FindPair(x, y);
-  if (!r) return;
+  if (!r) return nullptr;
   for (ContactRef& ref : r->contacts) {
     if (ref.contact != contact) continue;
-    ref = r->contacts.back();
-    r->contacts.pop_back();
-    return;
+    if (pair) *pair = r;
+    return &ref;
   }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+  PairRecord* r = nullptr;
+  ContactRef* ref = FindContact(contact, &r);
+  if (!ref) return;
+  *ref = r->contacts.back();
+  r->contacts.pop_back();
 }
 
 void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
-  PhysicsColliderState* x = ColliderOf(contact->GetFixtureA());
-  PhysicsColliderState* y = ColliderOf(contact->GetFixtureB());
-  if (!x || !y) return;
-  PairRecord* r = FindPair(x, y);
-  if (!r) return;
-  for (ContactRef& ref : r->contacts) {
-    if (ref.contact != contact) continue;
-    if (ref.impulseStep != stepCount) {
-      ref.impulseStep = stepCount;
-      std::fill(std::begin(ref.normalImpulse), std::end(ref.normalImpulse), 0.0f);
-      std::fill(std::begin(ref.tangentImpulse), std::end(ref.tangentImpulse), 0.0f);
-    }
-    for (int i = 0; i < impulse->count && i < b2_maxManifoldPoints; ++i) {
-      ref.normalImpulse[i] += impulse->normalImpulses[i];
-      ref.tangentImpulse[i] += impulse->tangentImpulses[i];
-    }
-    return;
+  ContactRef* ref = FindContact(contact, nullptr);
+  if (!ref) return;
+  if (ref->impulseStep != stepCount) {
+    ref->impulseStep = stepCount;
+    std::fill(std::begin(ref->normalImpulse), std::end(ref->normalImpulse), 0.0f);
+    std::fill(std::begin(ref->tangentImpulse), std::end(ref->tangentImpulse), 0.0f);
+  }
+  for (int i = 0; i < impulse->count && i < b2_maxManifoldPoints; ++i) {
+    ref->normalImpulse[i] += impulse->normalImpulses[i];
+    ref->tangentImpulse[i] += impulse->tangentImpulses[i];
   }
 }
 

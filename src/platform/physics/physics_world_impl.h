@@ -160,6 +160,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   // ---- contacts (physics_contacts.cpp) ----
   PairRecord& FindOrCreatePair(PhysicsColliderState* x, PhysicsColliderState* y);
   PairRecord* FindPair(PhysicsColliderState* x, PhysicsColliderState* y);
+  // The record of a Box2D contact (and, when asked, its pair); null when it is not tracked.
+  ContactRef* FindContact(b2Contact* contact, PairRecord** pair);
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
