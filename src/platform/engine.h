@@ -90,12 +90,18 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into a caller's buffer (cleared first), for work done every frame.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (auto& go : objects_) {
       if (go->destroyPending_ || go->isTemplate()) continue;
       if (!includeInactive && !go->activeInHierarchy()) continue;
       go->GetComponents(out);
     }
-    return out;
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {

@@ -55,9 +55,11 @@ void RenderSystem::DrawFrame() {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    Engine::Current().FindObjectsOfType(renderers_);
+    Engine::Current().FindObjectsOfType(sceneLights_);
     CollectShadowCasters();
     activeLights_.clear();
-    for (Light* l : Engine::Current().FindObjectsOfType<Light>())
+    for (Light* l : sceneLights_)
       if (l->enabled() && l->range > 0 && l->intensity > 0) activeLights_.push_back(l);
     for (Camera* c : cameras) DrawCamera(*c);
     stats_.cameras = static_cast<int>(cameras.size());
@@ -95,8 +97,9 @@ ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) {
 
 void RenderSystem::CollectShadowCasters() {
   casterCount_ = 0;
-  for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || r->shadowCastingMode == ShadowCastingMode::Off) continue;
+  for (Renderer* any : renderers_) {
+    auto* r = dynamic_cast<MeshRenderer*>(any);
+    if (!r || !r->enabled() || r->shadowCastingMode == ShadowCastingMode::Off) continue;
     MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
     Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
     if (!mesh || mesh->vertices().size() < 3 || !mesh->HasValidTriangles()) continue;
@@ -138,7 +141,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   SDL_RenderFillRect(renderer_, nullptr);
 
   keys_.clear();
-  for (Renderer* r : Engine::Current().FindObjectsOfType<Renderer>()) {
+  for (Renderer* r : renderers_) {
     if (!r->enabled() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
     if (auto* t = dynamic_cast<Text*>(r); t && t->space == TextSpace::Screen) continue;
     keys_.push_back(MakeDrawKey(*r));
@@ -163,8 +166,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
 void RenderSystem::DrawScreenText() {
   screenKeys_.clear();
-  for (Text* t : Engine::Current().FindObjectsOfType<Text>())
-    if (t->enabled() && t->space == TextSpace::Screen) screenKeys_.push_back(MakeDrawKey(*t));
+  for (Renderer* r : renderers_)
+    if (auto* t = dynamic_cast<Text*>(r); t && t->enabled() && t->space == TextSpace::Screen)
+      screenKeys_.push_back(MakeDrawKey(*t));
   if (screenKeys_.empty()) return;
   SortDrawKeys(screenKeys_);
   SDL_RenderSetViewport(renderer_, nullptr);

@@ -71,6 +71,9 @@ class RenderSystem final : public EngineSystem {
   std::vector<DrawKey> keys_;
   std::vector<DrawKey> screenKeys_;
   std::vector<Light*> activeLights_;
+  // Every renderer and light in the scene, gathered once per frame (one walk of the scene).
+  std::vector<Renderer*> renderers_;
+  std::vector<Light*> sceneLights_;
   std::vector<ShadowCaster> casters_;
   std::size_t casterCount_ = 0;
   RenderStats stats_;
