@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/component_extensions.h"
+#include "core/random_extensions.h"
 #include "core/sounds.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
@@ -72,7 +73,7 @@ void Player::StartPlay() {
   lastHitBySprinkler = Time::time() - 100;
   if (Level* level = Level::Instance.Get()) level->StartRound();
   GameSession::Instance().SetState(GameState::Playing);
-  // The flame laughs here once its voice exists.
+  PlayLaugh();
 }
 
 void Player::ApplyBoost(float now) {
@@ -83,7 +84,8 @@ void Player::ApplyBoost(float now) {
     boostActivated = true;
     boostActivatedTime = now;
     Sounds::Play("Boost");
-    // The flame laughs here once its voice exists; the HUD shows "not ready".
+    PlayLaugh();
+    // The HUD shows "not ready" here.
   } else {
     // The HUD shows "ready" here.
   }
@@ -201,7 +203,25 @@ void Player::OnRestart() {
     body->SetPosition(awakePosition);
   }
   SetActiveIfNeeded(*gameObject(), true);
-  // The mood code calms the flame down here: not angry, normal scale, face updated.
+  MakeScared();
+}
+
+void Player::PlayLaugh() {
+  Sounds::PlayAt(RandomNonRepeating(SfxLaugh, lastSfxLaughIndex), transform().position());
+}
+
+void Player::PlayHit() {
+  Sounds::PlayAt(RandomNonRepeating(SfxHit, lastSfxHitIndex), transform().position());
+}
+
+void Player::HitBySprinkler() {
+  lastHitBySprinkler = Time::time();
+  MakeScared();
+}
+
+void Player::MakeScared() {
+  isAngry = false;
+  transform().SetLocalScale(defaultScale);
 }
 
 Vector2 Player::Position() const {

@@ -6,6 +6,9 @@
 // it crosses section boundaries, and it stops at the end of a round and goes back to its start
 // point at a restart. Its moods, faces and voice belong to the same class; the comments below
 // mark where they plug in.
+#include <string>
+#include <vector>
+
 #include "core/spring_vector2.h"
 #include "platform/animation_curve.h"
 #include "platform/behaviour.h"
@@ -118,6 +121,21 @@ class Player final : public Behaviour {
   // The lean angle the flame's visual is turned to (degrees, counter-clockwise).
   float LeanAngle() const { return rotationSpring.current.x; }
 
+  // The flame's voice: a laugh (start of play, a boost, a pushing area) and a cry (a hard knock,
+  // a gas tube going off), never the same sound twice in a row, played at the flame.
+  void PlayLaugh();
+  void PlayHit();
+  // A sprinkler's spray soaks the flame: the wet speed bonus runs from now, and it calms down.
+  void HitBySprinkler();
+  float LastHitBySprinkler() const { return lastHitBySprinkler; }
+
+  static inline const std::vector<std::string> SfxLaugh{
+      "VO-Laugh (1)", "VO-Laugh (2)", "VO-Laugh (3)",
+      "VO-Laugh (4)", "VO-Laugh (5)", "VO-Laugh (6)"};
+  static inline const std::vector<std::string> SfxHit{
+      "VO-Hit (1)", "VO-Hit (2)", "VO-Hit (3)", "VO-Hit (4)", "VO-Hit (5)",
+      "VO-Hit (6)", "VO-Hit (7)", "VO-Hit (8)", "VO-Hit (9)"};
+
   void Awake() override;
   void FixedUpdate() override;
   void LateUpdate() override;
@@ -130,6 +148,11 @@ class Player final : public Behaviour {
   void UpdateSectionTransition();
   void SetLight(Color color, float intensity);
   void OnRestart();
+  // The calm mood: not angry, no knocks counted, the normal scale.
+  void MakeScared();
+
+  int lastSfxLaughIndex = -1;
+  int lastSfxHitIndex = -1;
 
   Ref<Level> subscribedLevel;
   Event<>::Handle finishHandle = 0;

@@ -1,0 +1,75 @@
+#pragma once
+// FireWall: the wall of fire that chases the flame. After a restart it stands dormant at
+// x = -10 until the first tile of the fire grid burns; from then on its goal advances at the
+// section speed plus SpeedOffsetToSectionSpeed, every new fire pulls the goal to 1 unit behind
+// that tile, and the wall follows its goal on a spring at the camera's height. When the flame
+// falls behind it during play, the round is lost. While it burns it plays the looping "Burning",
+// louder and more to the side the nearer it is to the camera; the sound fades out during a
+// pause and when the wall goes out.
+#include "core/spring_one.h"
+#include "platform/audio/audio_source.h"
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/ref.h"
+#include "platform/vector.h"
+
+namespace ember {
+
+class Level;
+
+class FireWall final : public Behaviour {
+  EMBER_COMPONENT(FireWall)
+
+  // The one wall; made from the resource "FireWall" (body at (0, 0)) when none exists yet.
+  static FireWall* Instance();
+
+  // Added to the section speed when the goal advances.
+  float SpeedOffsetToSectionSpeed = -2;
+
+ private:
+  static inline Ref<FireWall> instance;
+  bool isOnFire = false;
+  Ref<AudioSource> audioBurning;
+  Ref<Rigidbody2D> body;
+
+ public:
+  // Damping and stiffness of the chase spring.
+  float Damp = 80;
+  float Accelleration = 100;
+
+ private:
+  SpringOne lerpToPos{100, 80};  // target: the wall's goal along x
+  bool wasPaused = false;
+
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("SpeedOffsetToSectionSpeed", SpeedOffsetToSectionSpeed);
+    v("Damp", Damp);
+    v("Accelleration", Accelleration);
+  }
+
+  // Called by the fire grid for every newly recorded tile, with the tile's centre.
+  void StartFire(Vector2 position);
+  // Back to the dormant state at x = -10.
+  void OnRestart();
+
+  bool IsOnFire() const { return isOnFire; }
+  float Goal() const { return lerpToPos.target; }
+  AudioSource* BurningSound() const { return audioBurning.Get(); }
+
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void StopFire();
+
+  Ref<Level> subscribedLevel;
+  Event<>::Handle restartHandle = 0;
+};
+
+}  // namespace ember
