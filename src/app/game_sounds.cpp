@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_list.h"
 #include "platform/game_object.h"
+#include "platform/scene_manager.h"
 
 namespace ember::app {
 
@@ -19,6 +20,11 @@ int SetUpGameSounds() {
       sources.push_back(source);
   Sounds::AddSources(sources);
   return static_cast<int>(sources.size());
+}
+
+SceneId LoadGameScene(std::string_view scene) {
+  SetUpGameSounds();
+  return SceneManager::LoadScene(scene);
 }
 
 }  // namespace ember::app

@@ -2,9 +2,17 @@
 // The game's sounds for a run of the app: the "Sounds" node built from the sound list, kept
 // across scene loads and registered with the sound registry, so the round's music and effects
 // play by name. (The menu scene's view group will take over the registration once it exists.)
+#include <string_view>
+
+#include "platform/game_object.h"
+
 namespace ember::app {
 
 // Returns the number of sounds registered.
 int SetUpGameSounds();
+
+// Opens a scene the way every run of the app does (`play`, `sim`, `screenshot`): the sounds
+// first, then a single load of the scene. kNoScene when it cannot be loaded.
+SceneId LoadGameScene(std::string_view scene);
 
 }  // namespace ember::app

@@ -52,8 +52,7 @@ void PlayInWindow(const PlayOptions& o) {
   // No sound card is no reason not to play: the game runs on silently.
   if (!engine.GetOrAddSystem<AudioSystem>()->OpenDevice())
     std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
-  SetUpGameSounds();
-  if (SceneManager::LoadScene(kStartScene) == kNoScene) {
+  if (LoadGameScene(kStartScene) == kNoScene) {
     std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
     throw CLI::RuntimeError(1);
   }

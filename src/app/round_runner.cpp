@@ -24,8 +24,8 @@ RoundRunner::~RoundRunner() {
 }
 
 bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
-  SetUpGameSounds();  // the round plays its music and effects by name, heard or not
-  if (SceneManager::LoadScene(name) == kNoScene) {
+  // The round plays its music and effects by name, heard or not.
+  if (LoadGameScene(name) == kNoScene) {
     error = "cannot load the scene \"" + name + "\"";
     return false;
   }
@@ -42,8 +42,13 @@ bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
 }
 
 void RoundRunner::Frame() {
-  bot_.Act(LookAtRound(), input_);
+  // A frame of a sixtieth of a second runs no physics step now and then; a press made for such
+  // a frame would never reach the flame, so the bot's keys stay as they are until a fixed step
+  // has seen them.
+  if (stepsSeenKeys_) bot_.Act(LookAtRound(), input_);
+  const long long stepsBefore = engine_.fixedStepCount();
   engine_.RunFrames(1, kFrameSeconds);
+  stepsSeenKeys_ = engine_.fixedStepCount() > stepsBefore;
   gameSeconds_ += kFrameSeconds * Time::timeScale();
 }
 
@@ -67,6 +72,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   lastBoostTime_ = -100;
   lastSection_ = nullptr;
   input_.ReleaseAll();
+  stepsSeenKeys_ = true;
   bot_.BeginRound();
 
   const long long firstStep = engine_.fixedStepCount();

@@ -72,6 +72,7 @@ class RoundRunner {
   Event<>::Handle finishHandle_ = 0;
   int lastSeenObjectId_ = 0;
   double gameSeconds_ = 0;
+  bool stepsSeenKeys_ = true;  // a fixed step ran with the keys the bot set last
   // Per round: when the round clock started (game time) and what the flame last did.
   bool roundStarted_ = false;
   double roundStartTime_ = 0;

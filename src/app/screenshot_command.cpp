@@ -62,9 +62,7 @@ void RunScreenshot(const ScreenshotOptions& o) {
   ScriptedInput input;  // outlives the engine that polls it
   Engine engine;
   if (bot) engine.SetInputSource(&input);
-  SetUpGameSounds();
-  if (SceneManager::LoadScene(o.scene) == kNoScene)
-    Fail("cannot load the scene \"" + o.scene + "\"");
+  if (LoadGameScene(o.scene) == kNoScene) Fail("cannot load the scene \"" + o.scene + "\"");
   // The bot, if any, picks its keys before every frame.
   auto run = [&](long count, double dt) {
     for (long i = 0; i < count; ++i) {

@@ -22,8 +22,16 @@ void Sounds::Clear() {
 
 void Sounds::AddSources(const std::vector<AudioSource*>& sources) {
   Registry& r = State();
-  if (!r.updater)
-    r.updater = GameObject::Create("SoundsLateUpdater")->AddComponent<SoundsLateUpdate>();
+  if (!r.updater) {
+    GameObject* carrier = GameObject::Create("SoundsLateUpdater");
+    // The updater belongs to the scene of the sounds it fades: sounds kept across scene loads
+    // keep their fades running across them too (a single load of the game scene would
+    // otherwise destroy the updater and no fade, the start of every play included, would run).
+    const AudioSource* first = sources.empty() ? nullptr : sources.front();
+    if (first && first->gameObject()->scene() == kDontDestroyOnLoadScene)
+      DontDestroyOnLoad(carrier);
+    r.updater = carrier->AddComponent<SoundsLateUpdate>();
+  }
   r.sounds.clear();
   for (AudioSource* source : sources) {
     if (!source) continue;

@@ -1,0 +1,64 @@
+// The game opened the way the app opens it: the sounds registered first, then a single load of
+// the game scene. Sound fades (the start of every play included) must keep running after that
+// load, or the game is silent although every sound works on its own.
+#include <gtest/gtest.h>
+
+#include "app/game_sounds.h"
+#include "app/start_scene.h"
+#include "core/sounds.h"
+#include "flow/game_session.h"
+#include "platform/asset_paths.h"
+#include "platform/audio/audio_source.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene_manager.h"
+
+namespace ember {
+namespace {
+
+class GameStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Debug::SetEchoToStderr(false);
+    Sounds::Clear();
+    SetAssetRoot(EMBER_ASSETS_DIR);
+    engine.SetInputSource(&input);
+  }
+  void TearDown() override {
+    GameSession::Instance().SetState(GameState::Uninitialized);
+    Sounds::Clear();
+    Debug::SetEchoToStderr(true);
+  }
+  void Seconds(double s) { engine.RunFor(s, 1.0 / 60); }
+
+  ScriptedInput input;
+  Engine engine;
+};
+
+TEST_F(GameStart, TheMusicOfPlayIsPlayingASecondAfterTheFirstPress) {
+  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
+  Seconds(0.5);
+  input.SetKey(KeyCode::Space, true);
+  Seconds(1.0);
+  ASSERT_EQ(GameSession::Instance().state(), GameState::Playing);
+  AudioSource* music = Sounds::Registered("Music (1)");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_GT(music->volume, 0.9f);
+  // The updater that runs the fades outlived the load.
+  EXPECT_NE(GameObject::Find("SoundsLateUpdater"), nullptr);
+}
+
+TEST_F(GameStart, ALaterSingleLoadKeepsTheFadesRunning) {
+  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
+  ASSERT_NE(SceneManager::LoadScene(app::kStartScene), kNoScene);  // a second single load
+  input.SetKey(KeyCode::Space, true);
+  Seconds(1.0);
+  AudioSource* music = Sounds::Registered("Music (1)");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+}
+
+}  // namespace
+}  // namespace ember
