@@ -7,6 +7,7 @@
 
 #include "app/command.h"
 #include "app/game_sounds.h"
+#include "app/play_again.h"
 #include "app/start_scene.h"
 #include "platform/audio/audio_system.h"
 #include "platform/clock.h"
@@ -56,7 +57,11 @@ void PlayInWindow(const PlayOptions& o) {
     std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
     throw CLI::RuntimeError(1);
   }
-  while (!input.quitRequested()) engine.Frame();
+  PlayAgain playAgain;
+  while (!input.quitRequested()) {
+    playAgain.Frame();
+    engine.Frame();
+  }
 }
 
 void RunPlay(const PlayOptions& o) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/scene_manager.h"
@@ -70,6 +71,8 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   finished_ = false;
   roundStarted_ = false;
   lastBoostTime_ = -100;
+  lastSprinklerHit_ = Player::Instance ? Player::Instance->LastHitBySprinkler() : -100;
+  explosions_ = 0;
   lastSection_ = nullptr;
   input_.ReleaseAll();
   stepsSeenKeys_ = true;
@@ -93,6 +96,12 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   result.stats.fixedSteps = engine_.fixedStepCount() - firstStep;
   result.distance = level->DistanceTraveled;
   result.pickups = level->PickupCount();
+  result.stats.explosions = explosions_;
+  if (const FireSystem* fire = FireSystem::Instance.Get()) {
+    result.fires = fire->GetFireCount();
+    result.stats.tilesBurned = fire->TilesBurned();
+    result.stats.tilesExtinguished = fire->TilesExtinguished();
+  }
   result.record = GameSession::Instance().GetHighscore();
   return result;
 }
@@ -109,6 +118,15 @@ void RoundRunner::ObserveFrame(RoundResult& result) {
     if (flame->LastBoostTime() != lastBoostTime_) {
       lastBoostTime_ = flame->LastBoostTime();
       if (lastBoostTime_ > -100) ++result.stats.boosts;
+    }
+    // The spray renews the flame's last hit every step it stays inside; a soaking is a new
+    // hit after a dry spell.
+    const float hit = flame->LastHitBySprinkler();
+    if (hit != lastSprinklerHit_) {
+      constexpr float kDrySpell = 0.25f;
+      if (hit > Time::time() - 1 && hit - lastSprinklerHit_ > kDrySpell)
+        ++result.stats.sprinklerHits;
+      lastSprinklerHit_ = hit;
     }
     const Section* section = flame->CurrentSection();
     if (section && section != lastSection_) result.sections.push_back(section->SectionName);

@@ -15,8 +15,10 @@ namespace ember::app {
 
 struct RoundStats {
   int boosts = 0;
-  int explosions = 0;
-  int sprinklerHits = 0;
+  int explosions = 0;     // gas tubes that went off
+  int sprinklerHits = 0;  // times the flame flew into a sprinkler's spray
+  int tilesBurned = 0;    // tiles the fire grid recorded (wet ones included)
+  int tilesExtinguished = 0;
   int chunksBuilt = 0;
   long long fixedSteps = 0;
   long long frames = 0;
@@ -29,7 +31,7 @@ struct RoundResult {
   std::string outcome;  // "finished", "caught" or "timeout"
   float distance = 0;   // the round controller's DistanceTraveled
   double seconds = 0;   // round time
-  int fires = 0;
+  int fires = 0;        // burning tiles when the round ended (the fire grid's GetFireCount)
   int pickups = 0;
   float record = 0;                   // the stored record after the round
   std::vector<std::string> sections;  // names of the sections the flame entered, in order
@@ -77,6 +79,9 @@ class RoundRunner {
   bool roundStarted_ = false;
   double roundStartTime_ = 0;
   float lastBoostTime_ = -100;
+  float lastSprinklerHit_ = -100;
+  Event<>::Handle explodedHandle_ = 0;
+  int explosions_ = 0;
   const void* lastSection_ = nullptr;
 };
 

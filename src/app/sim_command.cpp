@@ -98,6 +98,8 @@ nlohmann::ordered_json ToJson(const RoundResult& r) {
   j["stats"] = {{"boosts", r.stats.boosts},
                 {"explosions", r.stats.explosions},
                 {"sprinklerHits", r.stats.sprinklerHits},
+                {"tilesBurned", r.stats.tilesBurned},
+                {"tilesExtinguished", r.stats.tilesExtinguished},
                 {"chunksBuilt", r.stats.chunksBuilt},
                 {"fixedSteps", r.stats.fixedSteps},
                 {"frames", r.stats.frames}};

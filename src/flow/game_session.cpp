@@ -6,6 +6,7 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/player_prefs.h"
@@ -20,6 +21,11 @@ constexpr float kFireBurnsOnAfterResult = 5;
 
 void SetFlameActive(bool active) {
   if (Player* flame = Player::Instance.Get()) SetActiveIfNeeded(*flame, active);
+}
+
+// Fire spreads only while the round is played and for a while after it ended.
+void SetFireRunning(bool running) {
+  if (FireSystem* fire = FireSystem::Instance.Get()) fire->SetRunning(running);
 }
 
 void PlayMusic(std::vector<std::string> names) {
@@ -85,13 +91,12 @@ void GameSession::EnterState(GameState newState) {
     case GameState::Playing:
       SetFlameActive(true);
       PlayMusic({"Music (1)"});
-      // The fire grid's spreading is switched on here once the fire grid exists.
+      SetFireRunning(true);
       break;
     case GameState::Result:
       PlayMusic({"MusicMenu", "BurnBackground"});
-      DelayedAction::time()->DelayUnique(delayedEndOfFiresystem, kFireBurnsOnAfterResult, [] {
-        // The fire grid's spreading is switched off here once the fire grid exists.
-      });
+      DelayedAction::time()->DelayUnique(delayedEndOfFiresystem, kFireBurnsOnAfterResult,
+                                         [] { SetFireRunning(false); });
       break;
     case GameState::Cutscene:
     case GameState::ResultBurning:

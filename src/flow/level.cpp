@@ -6,6 +6,7 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "graphics/extrude_sprite.h"
 #include "platform/component_registry.h"
@@ -90,7 +91,7 @@ void Level::Restart() {
   Debug::Log("********** Restart");
   GameSession::Instance().SetState(GameState::WaitingToPlay);
   pickupCount = 0;
-  // The fire grid is cleared here once it exists.
+  if (FireSystem* fire = FireSystem::Instance.Get()) fire->Clear();
   OnRestart.Invoke();
   // Not cancelled by another restart or the end of a round: two restarts within 0.5 s restore
   // the bodies twice.

@@ -6,12 +6,14 @@
 
 #include "core/delayed_action.h"
 #include "core/pool.h"
+#include "fire/fire_system.h"
 #include "flow/level.h"
 #include "platform/component_registry.h"
 #include "platform/debug.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
 #include "platform/time.h"
+#include "player/pickup.h"
 #include "player/player.h"
 #include "world/game_camera.h"
 #include "world/parallax.h"
@@ -99,10 +101,9 @@ int Generator::GetSectionIndex(float left) const {
 }
 
 float Generator::FireGridHalfHeight() const {
-  // The fire grid is not part of the game yet; its default tile size of 1 (a grid 16 tiles
-  // high) sets the band until it is.
-  constexpr float kTileSize = 1;
-  return kTileSize * 16 * 0.5f;
+  if (const FireSystem* fire = FireSystem::Instance.Get()) return fire->HalfHeight();
+  // A level without a fire grid keeps the band of the default grid (tiles of 1, 16 rows).
+  return FireSystem::maxTilesY * 0.5f;
 }
 
 std::vector<ChunkDescription*> Generator::GetPossibleBranches(float currentY,
@@ -219,10 +220,14 @@ void Generator::EnterSection(int index, Section& section) {
   if (Player* flame = Player::Instance.Get()) flame->SetSection(&section, currentLeft);
 }
 
-void Generator::DetachPickups(GameObject& /*chunk*/) {
-  // Pickups under a new chunk are taken out of it here (kept in objectsToRemoveOnRestart, at
-  // their world position) so that they outlive the chunk. The game has no pickups yet, so there
-  // are none to find.
+// Pickups flee ahead of the flame, out of their chunk: they are taken out of it (at their world
+// position) so that they outlive its removal, and go at the next restart.
+void Generator::DetachPickups(GameObject& chunk) {
+  for (Pickup* pickup : chunk.GetComponentsInChildren<Pickup>()) {
+    GameObject* go = pickup->gameObject();
+    objectsToRemoveOnRestart.push_back(go);
+    go->transform().SetParent(nullptr, true);
+  }
 }
 
 void Generator::ReturnBackground(GameObject& background) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_sounds.h"
+#include "app/play_again.h"
 #include "app/start_scene.h"
 #include "core/sounds.h"
 #include "flow/game_session.h"
+#include "flow/level.h"
 #include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/debug.h"
@@ -58,6 +60,31 @@ TEST_F(GameStart, ALaterSingleLoadKeepsTheFadesRunning) {
   AudioSource* music = Sounds::Registered("Music (1)");
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isPlaying());
+}
+
+// In the window, an ended round waits for the player to let go and press again.
+TEST_F(GameStart, AnEndedRoundStartsAgainAtTheNextPressAfterALetGo) {
+  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
+  app::PlayAgain playAgain;
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      playAgain.Frame();
+      engine.RunFrames(1, 1.0 / 60);
+    }
+  };
+  GameSession& session = GameSession::Instance();
+  input.SetKey(KeyCode::Space, true);
+  frames(1);
+  ASSERT_EQ(session.state(), GameState::Playing);
+  Level::Instance->Finish(false);
+  frames(3);  // still held from the flight: no new round
+  EXPECT_EQ(session.state(), GameState::Result);
+  input.SetKey(KeyCode::Space, false);
+  frames(0.2);
+  input.SetKey(KeyCode::Space, true);
+  frames(0.2);
+  EXPECT_EQ(session.state(), GameState::Playing);  // restarted, and the press starts the round
+  EXPECT_TRUE(Level::Instance->Running());
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
   ASSERT_EQ(rounds.size(), 2u);
   const std::set<std::string> keys{"round", "seed",    "bot",    "outcome",  "distance", "seconds",
                                    "fires", "pickups", "record", "sections", "stats"};
-  const std::set<std::string> statKeys{"boosts",      "explosions", "sprinklerHits",
-                                       "chunksBuilt", "fixedSteps", "frames"};
+  const std::set<std::string> statKeys{
+      "boosts",      "explosions", "sprinklerHits", "tilesBurned", "tilesExtinguished",
+      "chunksBuilt", "fixedSteps", "frames"};
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     const nlohmann::json& r = rounds[i];
     std::set<std::string> got, gotStats;

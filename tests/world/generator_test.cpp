@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/pool.h"
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/debug.h"
@@ -18,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/render/camera.h"
+#include "player/pickup.h"
 #include "player/player.h"
 #include "world/game_camera.h"
 #include "world/parallax.h"
@@ -174,6 +176,18 @@ TEST_F(GeneratorTest, BranchesFitWithinTheLaneBandBoundsIncluded) {
             (Names{"AtBottom", "BeyondBottom", "NoMarkers", "RaisedTemplate"}));
   EXPECT_EQ(names(g->GetPossibleBranches(1.001f, *s)),
             (Names{"AtBottom", "BeyondBottom", "NoMarkers"}));
+}
+
+TEST_F(GeneratorTest, TheLaneBandFollowsTheFireGridsTileSize) {
+  // Tiles of 2 make the grid 32 high: lanes may stand up to 16 - 3 = 13 from 0.
+  auto* fire = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  fire->TileSize = 2;
+  Section* s =
+      MakeSection("A", {MakeChunk("High", -5, 5, {12}), MakeChunk("TooHigh", -5, 5, {14})});
+  Generator* g = MakeGenerator({{0, s}});
+  std::vector<ChunkDescription*> fitting = g->GetPossibleBranches(0, *s);
+  ASSERT_EQ(fitting.size(), 1u);
+  EXPECT_EQ(fitting[0]->gameObject()->name, "High");
 }
 
 // ---- the strip ----------------------------------------------------------------------------
@@ -365,6 +379,36 @@ TEST_F(GeneratorTest, RestartRebuildsFromZeroAndReturnsTheBackgrounds) {
   EXPECT_EQ(g->CurrentChunks()[0]->transform().position().y, 0);
   EXPECT_EQ(flame->CurrentSection(), a);
   EXPECT_EQ(g->Lefts(), std::vector<float>{0});
+}
+
+// Pickups flee ahead of the flame, so they must outlive the chunk they were built with.
+TEST_F(GeneratorTest, PickupsOutliveTheirChunkUntilTheNextRestart) {
+  Level* level = MakeLevel();
+  GameCamera* camera = MakeCamera(0);
+  ChunkDescription* start = MakeChunk("Start", -5, 5);
+  GameObject* pickup = GameObject::CreateTemplate("Paper");
+  pickup->transform().SetParent(&start->transform(), false);
+  pickup->transform().SetLocalPosition({1, 2});
+  pickup->AddComponent<Pickup>();
+  Generator* g = MakeGenerator({{0, MakeSection("A")}}, start);
+  engine.RunFrames(1);
+  ASSERT_EQ(g->ObjectsToRemoveOnRestart().size(), 1u);
+  Ref<GameObject> detached = g->ObjectsToRemoveOnRestart()[0];
+  EXPECT_EQ(detached->transform().parent(), nullptr);
+  EXPECT_EQ(detached->transform().position(), (Vector3{6, 2, -0.1f}));  // where it stood
+
+  level->StartRound();
+  camera->transform().SetPosition({40, 0});
+  engine.RunFrames(2);  // the start chunk has gone behind the camera
+  EXPECT_NE(g->CurrentChunks()[0]->gameObject()->name, "Start");
+  EXPECT_TRUE(detached);
+
+  level->SetRunning(false);
+  level->Restart();
+  engine.RunFrames(1);
+  EXPECT_FALSE(detached);
+  ASSERT_EQ(g->ObjectsToRemoveOnRestart().size(), 1u);  // the new start chunk's pickup
+  EXPECT_NE(g->ObjectsToRemoveOnRestart()[0], detached);
 }
 
 TEST_F(GeneratorTest, DestroyedGeneratorNoLongerListens) {

@@ -1,0 +1,30 @@
+#include "app/play_again.h"
+
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "platform/time.h"
+
+namespace ember::app {
+
+void PlayAgain::Frame() {
+  GameSession& session = GameSession::Instance();
+  if (session.state() != GameState::Result) {
+    endedAt_ = -1;
+    return;
+  }
+  const double now = Time::realtimeSinceStartup();
+  if (endedAt_ < 0) {
+    endedAt_ = now;
+    released_ = false;  // the press that was flying the flame does not count
+  }
+  if (!session.IsPressed()) {
+    released_ = true;
+  } else if (released_ && now - endedAt_ >= kShowEndFor) {
+    if (Level* level = Level::Instance.Get()) {
+      level->SetRunning(false);
+      level->Restart();
+    }
+  }
+}
+
+}  // namespace ember::app

@@ -1,0 +1,20 @@
+#pragma once
+// Until the game has its result screen, a round that has ended in the window starts again from
+// the entrance at the next press, once the player has let go and the fire has burnt on for a
+// moment: the window is never stuck on a finished round.
+namespace ember::app {
+
+class PlayAgain {
+ public:
+  // Call once per frame, before the frame runs.
+  void Frame();
+
+  // How long an ended round stays before a press may start the next one (real seconds).
+  static constexpr double kShowEndFor = 1.5;
+
+ private:
+  double endedAt_ = -1;
+  bool released_ = false;
+};
+
+}  // namespace ember::app
