@@ -10,6 +10,7 @@
 
 #include "core/delayed_action.h"
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
@@ -178,7 +179,23 @@ TEST_F(GameSessionTest, WithoutAFlameStateChangesStillWork) {
   EXPECT_EQ(session.state(), GameState::Result);
 }
 
+// The fire grid of the game scene, stopped as it is between rounds.
+FireSystem* MakeStoppedFireGrid() {
+  auto* fire = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  fire->SetRunning(false);
+  return fire;
+}
+
+TEST_F(GameSessionTest, PlayingSetsTheFireGridRunning) {
+  FireSystem* fire = MakeStoppedFireGrid();
+  Arrange(GameState::WaitingToPlay);
+  EXPECT_FALSE(fire->Running());
+  session.SetState(GameState::Playing);
+  EXPECT_TRUE(fire->Running());
+}
+
 TEST_F(GameSessionTest, AResultStopsTheFireFiveSecondsOfGameTimeLater) {
+  FireSystem* fire = MakeStoppedFireGrid();
   Arrange(GameState::Playing);
   session.SetState(GameState::Result);
   DelayedActionTime* scheduler = DelayedAction::time();
@@ -187,8 +204,10 @@ TEST_F(GameSessionTest, AResultStopsTheFireFiveSecondsOfGameTimeLater) {
 
   engine.RunFor(4.9);
   EXPECT_EQ(scheduler->pendingCount(), 1u);
+  EXPECT_TRUE(fire->Running());  // the fire burns on behind the result
   engine.RunFor(0.2);
   EXPECT_EQ(scheduler->pendingCount(), 0u);
+  EXPECT_FALSE(fire->Running());
 }
 
 TEST_F(GameSessionTest, TheFireStopWaitsThroughAPause) {
@@ -203,12 +222,15 @@ TEST_F(GameSessionTest, TheFireStopWaitsThroughAPause) {
 }
 
 TEST_F(GameSessionTest, LeavingResultBeforeTheFireStopsCancelsTheStop) {
+  FireSystem* fire = MakeStoppedFireGrid();
   for (GameState next : {GameState::WaitingToPlay, GameState::MainMenu}) {
     Arrange(GameState::Playing);
     Arrange(GameState::Result);
     engine.RunFor(2);
     session.SetState(next);
     EXPECT_EQ(DelayedAction::time()->pendingCount(), 0u) << GameStateName(next);
+    engine.RunFor(4);
+    EXPECT_TRUE(fire->Running()) << GameStateName(next);
   }
 }
 

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "graphics/extrude_sprite.h"
 #include "platform/audio/audio_source.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -223,6 +225,23 @@ TEST_F(LevelRoundTest, RestartLogsWaitsAndTellsListenersButKeepsRunning) {
   EXPECT_EQ(log.lines(), (Lines{"********** Restart", "Result > WaitingToPlay"}));
   EXPECT_EQ(told, 1);
   EXPECT_FALSE(level->Running());
+}
+
+TEST_F(LevelRoundTest, RestartClearsTheFireGridBeforeTellingListeners) {
+  auto* fire = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  fire->layerMask = 1 << 10;
+  GameObject* desk = GameObject::Create("Desk");
+  desk->layer = 10;
+  desk->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+  Physics2D::SyncTransforms();
+  ASSERT_TRUE(fire->SpawnFire(Vector3{0, 0, 0}));
+  ASSERT_TRUE(fire->SpawnFire(Vector3{1, 0, 0}));
+  level->Finish(false);
+  int firesWhenTold = -1;
+  level->OnRestart.Subscribe([&] { firesWhenTold = fire->GetFireCount(); });
+  level->Restart();
+  EXPECT_EQ(firesWhenTold, 0);
+  EXPECT_EQ(fire->Grid().size(), 0u);
 }
 
 TEST_F(LevelTest, StartRecordsEveryActiveLooseBodyAsleepThenRestarts) {
