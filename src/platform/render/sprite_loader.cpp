@@ -1,59 +1,160 @@
-// Sprites load from SVG and PNG files: the whole picture, pivot in the middle, 100 pixels per
-// unit, and an outline made from its opaque pixels.
+// Sprites load from SVG and PNG files (the whole picture, pivot in the middle, 100 pixels per
+// unit) and from JSON files that name a region of a picture, so that the frames of an animation
+// can share one picture (and be drawn in one batch):
+//
+//   sprites/Flame1.json
+//   { "type": "Sprite", "fields": { "texture": "sprites/FlameSheet.svg",
+//       "rect": { "x": 0, "y": 0, "width": 64, "height": 96 },   pixels, y down from the top
+//       "pivot": [0.5, 0.1], "pixelsPerUnit": 100 } }             the defaults as for a file
+//
+// Either way the outline is made from the opaque pixels of the region, unless the file gives
+// its own "physicsShape". `ember check` builds every sprite file under sprites/.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/asset_cache.h"
 #include "platform/asset_paths.h"
+#include "platform/data_check.h"
+#include "platform/json_fields.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_outline.h"
+#include "platform/scene_loader.h"
 
 namespace ember {
 namespace {
 
-LoadedAsset LoadSpriteFile(const std::filesystem::path& file, const std::string& name, AssetCache&,
-                           DataErrors& errors) {
-  LoadedAsset out;
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+constexpr float kPixelsPerUnit = 100;
+
+// The picture as RGBA pixels; null (with an error for `file`, at `path`) when it cannot be read.
+SDL_Surface* LoadRgba(const std::filesystem::path& picture, const std::string& file,
+                      const std::string& path, DataErrors& errors) {
+  SDL_Surface* loaded = IMG_Load(picture.c_str());
   if (!loaded) {
-    errors.Add(AssetDisplayName(file), "",
-               std::string("cannot read the picture: ") + IMG_GetError());
-    return out;
+    errors.Add(file, path, std::string("cannot read the picture: ") + IMG_GetError());
+    return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    errors.Add(AssetDisplayName(file), "",
-               std::string("cannot convert the picture: ") + SDL_GetError());
-    return out;
-  }
-  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(rgba->w) *
-                                  static_cast<std::size_t>(rgba->h));
-  for (int y = 0; y < rgba->h; ++y) {
+  if (!rgba) errors.Add(file, path, std::string("cannot convert the picture: ") + SDL_GetError());
+  return rgba;
+}
+
+// The outline of the opaque pixels of `rect` (whole pixels of the picture).
+std::vector<Vector2> RegionOutline(SDL_Surface* rgba, const Sprite& sprite) {
+  const Rect& r = sprite.rect();
+  const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                      static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x)
-      alpha[static_cast<std::size_t>(y * rgba->w + x)] = row[x * 4 + 3];
+                      static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch;
+    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = row[(x0 + x) * 4 + 3];
   }
-  Vector2 pivot{0.5f, 0.5f};
-  constexpr float kPixelsPerUnit = 100;
-  auto sprite = Sprite::Create(file.stem().string(), AssetDisplayName(file),
-                               Rect{0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
-                               pivot, kPixelsPerUnit);
-  std::vector<Vector2> outline =
-      OutlineFromAlpha(alpha.data(), rgba->w, rgba->h, pivot, kPixelsPerUnit);
-  if (!outline.empty()) sprite->OverridePhysicsShape({outline});
-  SDL_FreeSurface(rgba);
-  (void)name;
+  return OutlineFromAlpha(alpha.data(), w, h, sprite.pivot(), sprite.pixelsPerUnit());
+}
+
+LoadedAsset Own(std::unique_ptr<Sprite> sprite) {
+  LoadedAsset out;
   out.object = sprite.get();
   out.owned = std::move(sprite);
   return out;
 }
 
+LoadedAsset LoadSpriteFile(const std::filesystem::path& file, const std::string&, AssetCache&,
+                           DataErrors& errors) {
+  SDL_Surface* rgba = LoadRgba(file, AssetDisplayName(file), "", errors);
+  if (!rgba) return {};
+  auto sprite = Sprite::Create(file.stem().string(), AssetDisplayName(file),
+                               Rect{0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
+                               {0.5f, 0.5f}, kPixelsPerUnit);
+  std::vector<Vector2> outline = RegionOutline(rgba, *sprite);
+  if (!outline.empty()) sprite->OverridePhysicsShape({outline});
+  SDL_FreeSurface(rgba);
+  return Own(std::move(sprite));
+}
+
+bool WholePixels(const Rect& r) {
+  auto whole = [](float v) { return v == static_cast<float>(static_cast<int>(v)); };
+  return whole(r.x) && whole(r.y) && whole(r.width) && whole(r.height);
+}
+
+// Builds the region sprite a parsed sprite file describes; null (with errors) when it cannot.
+std::unique_ptr<Sprite> BuildSpriteRegion(const nlohmann::json& doc, const std::string& file,
+                                          DataErrors& errors) {
+  const std::size_t before = errors.size();
+  auto type = doc.is_object() ? doc.find("type") : doc.end();
+  if (type == doc.end() || *type != "Sprite") {
+    errors.Add(file, doc.is_object() && type != doc.end() ? "/type" : "",
+               "expected a sprite {\"type\": \"Sprite\", \"fields\": {...}}");
+    return nullptr;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "type" && it.key() != "fields")
+      errors.Add(file, JsonPath("", it.key()), "unknown key");
+  auto fields = doc.find("fields");
+  if (fields == doc.end() || !fields->is_object()) {
+    errors.Add(file, "/fields", "expected the sprite's fields");
+    return nullptr;
+  }
+  auto sprite = std::make_unique<Sprite>();
+  JsonReadVisitor reader(*fields, file, "/fields", nullptr, errors);
+  sprite->Fields(reader);
+  reader.Finish();
+  if (errors.size() != before) return nullptr;
+  if (sprite->name().empty()) sprite->SetName(std::filesystem::path(file).stem().string());
+  if (!(sprite->pixelsPerUnit() > 0)) {
+    errors.Add(file, "/fields/pixelsPerUnit", "expected a number above 0");
+    return nullptr;
+  }
+  std::string whyNot;
+  auto picture = sprite->hasTexture() ? ResolveAssetPath(sprite->texture(), whyNot) : std::nullopt;
+  if (!picture) {
+    errors.Add(file, "/fields/texture",
+               sprite->hasTexture() ? whyNot : "expected the picture the sprite is a region of");
+    return nullptr;
+  }
+  SDL_Surface* rgba = LoadRgba(*picture, file, "/fields/texture", errors);
+  if (!rgba) return nullptr;
+  const Rect& r = sprite->rect();
+  if (!WholePixels(r) || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
+      r.xMax() > static_cast<float>(rgba->w) || r.yMax() > static_cast<float>(rgba->h)) {
+    errors.Add(file, "/fields/rect",
+               "expected whole pixels inside the picture's " + std::to_string(rgba->w) + " x " +
+                   std::to_string(rgba->h));
+  } else if (sprite->physicsShapes().empty()) {
+    std::vector<Vector2> outline = RegionOutline(rgba, *sprite);
+    if (!outline.empty()) sprite->OverridePhysicsShape({outline});
+  }
+  SDL_FreeSurface(rgba);
+  return errors.size() == before ? std::move(sprite) : nullptr;
+}
+
+LoadedAsset LoadSpriteRegionFile(const std::filesystem::path& file, const std::string& name,
+                                 AssetCache&, DataErrors& errors) {
+  ParsedDataFile parsed = ParseDataFile(file, name);
+  if (!parsed.errors.empty()) {
+    errors.Append(parsed.errors);
+    return {};
+  }
+  return Own(BuildSpriteRegion(parsed.doc, parsed.name, errors));
+}
+
+void CheckSpriteFile(const nlohmann::json& doc, const std::string& file, DataErrors& errors) {
+  BuildSpriteRegion(doc, file, errors);
+}
+
 }  // namespace
 
 EMBER_REGISTER_ASSET_LOADER(Sprite, &LoadSpriteFile, ".svg", ".png");
+EMBER_REGISTER_ASSET_LOADER(Sprite, &LoadSpriteRegionFile, ".json");
+namespace {
+[[maybe_unused]] const bool kSpriteFilesChecked =
+    RegisterDataFileCheck("sprites", &CheckSpriteFile);
+}  // namespace
 
 }  // namespace ember
