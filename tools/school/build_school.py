@@ -155,12 +155,11 @@ def gas_tube(x, y=0, name="GasTube", lying=False):
     bomb = {"type": "Bomb", "ExplosionPrefab": {"template": "effects/Explosion"},
             "ExplosionDelay": 0.2}
     if lying:
-        bomb.update(Radius=4, Force=10, IsDirected=True, Direction=[0, 1], DirectionIsWorld=False)
-        pos, rotation = [x, y + FLOOR + 0.3], -90
-    else:
-        bomb.update(Radius=5, Force=8)
-        pos, rotation = [x, on_floor(1.4, y)], 0
-    return {"name": name, "position": pos, "rotation": rotation, "components": [
+        bomb.update(Radius=4, Force=10, IsDirected=True, Direction=[1, 0], DirectionIsWorld=False)
+        return {"name": name, "position": [x, on_floor(0.6, y)], "components": [
+            sprite("GasTubeLying", 3), {"type": "BoxCollider2D", "size": [1.36, 0.5]}, bomb]}
+    bomb.update(Radius=5, Force=8)
+    return {"name": name, "position": [x, on_floor(1.4, y)], "components": [
         sprite("GasTube", 3), {"type": "BoxCollider2D", "size": [0.5, 1.36]}, bomb]}
 
 
@@ -170,8 +169,8 @@ def vent(x, y=0, force=3, name="Vent"):
         sprite("FloorVent", 2),
         trigger_box([1.6, 2.8], [0, 1.4]),
         {"type": "AreaForce", "Direction": [0, 1], "Force": force}],
-        "children": [{"name": "Draft", "position": [0, 1.5], "rotation": 90,
-                      "components": [sprite("Draft", 4)]}]}
+        "children": [{"name": "Draft", "position": [0, 1.5],
+                      "components": [sprite("Updraft", 4)]}]}
 
 
 def fan(x, y=0, force=3, name="Fan"):
@@ -265,8 +264,10 @@ def write_sprites():
     write("sprites/Sprinkler.svg", S.sprinkler())
     write("sprites/Spray.svg", S.spray())
     write("sprites/GasTube.svg", S.gas_tube())
+    write("sprites/GasTubeLying.svg", S.gas_tube_lying())
     write("sprites/FloorVent.svg", S.floor_vent())
     write("sprites/Draft.svg", S.draft())
+    write("sprites/Updraft.svg", S.draft(upwards=True))
     write("sprites/Fan.svg", S.fan())
     write("sprites/Matchbox.svg", S.matchbox())
     write("sprites/NoticeBoard.svg", S.notice_board())

@@ -419,6 +419,13 @@ def gas_tube(fill="#b8443a"):
     return svg(60, 140, body)
 
 
+def gas_tube_lying():
+    """The same tube lying on its side, valve forwards (to the right): 1.4 units long."""
+    inner = gas_tube()
+    body = inner[inner.index(">\n") + 2:inner.rindex("</svg>")]
+    return svg(140, 60, f'<g transform="translate(140 0) rotate(90)">\n{body}</g>\n')
+
+
 def floor_vent():
     """A ventilation grille set in the floor: a frame and dark slats, 1.8 units wide."""
     body = box(4, 6, 172, 30, "#6c7a84", r=6)
@@ -428,12 +435,12 @@ def floor_vent():
     return svg(180, 42, body)
 
 
-def draft():
-    """Moving air, pointing right (turned for updrafts): pale streaks that curl and end in
-    chevrons, see-through. 3 units long, 1.6 across."""
+def draft(upwards=False):
+    """Moving air, pointing right (or up): pale streaks that curl and end in chevrons,
+    see-through. 3 units long, 1.6 across."""
     ink = "#d6eef6"
     body = ""
-    for y, x0, length in ((30, 10, 230), (80, 30, 250), (130, 0, 220)):
+    for y, x0, length in ((30, 10, 230), (80, 30, 240), (130, 0, 220)):
         body += (f'<path d="M{x0} {y} C{x0 + length * 0.3} {y - 16} {x0 + length * 0.6} {y + 16} '
                  f'{x0 + length} {y}" fill="none" stroke="{darker(ink, 0.8)}" stroke-width="13" '
                  f'stroke-linecap="round" opacity="0.35"/>\n'
@@ -444,6 +451,8 @@ def draft():
         body += (f'<path d="M{tip - 26} {y - 16} L{tip} {y} L{tip - 26} {y + 16}" fill="none" '
                  f'stroke="{ink}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round" '
                  f'opacity="0.55"/>\n')
+    if upwards:
+        return svg(160, 300, f'<g transform="translate(0 300) rotate(-90)">\n{body}</g>\n')
     return svg(300, 160, body)
 
 
