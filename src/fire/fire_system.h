@@ -88,6 +88,10 @@ class FireSystem final : public Behaviour {
 
   // Read access for tests, bots and the sim's figures.
   const InsertionOrderedMap<FirePoint>& Grid() const { return fireGrid; }
+  // The last frame's spread candidates, in the order they were drawn.
+  const InsertionOrderedMap<TileCoord>& SpreadCandidates() const { return spread; }
+  // The recorded tile under a tile's key, or null.
+  const FirePoint* Find(TileCoord tile) const { return fireGrid.find(Key(tile)); }
   // Tiles recorded / made wet since the last Clear.
   int TilesBurned() const { return tilesBurned; }
   int TilesExtinguished() const { return tilesExtinguished; }
@@ -97,6 +101,9 @@ class FireSystem final : public Behaviour {
   void OnDestroy() override;
 
  private:
+  // Hands a tile's visual back to the pool and forgets it.
+  static void ReturnVisual(FirePoint& point);
+
   InsertionOrderedMap<FirePoint> fireGrid;
   InsertionOrderedMap<TileCoord> spread;  // this frame's spread candidates (scratch)
   int tilesBurned = 0;

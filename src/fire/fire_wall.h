@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/behaviour.h"
 #include "platform/event.h"
+#include "platform/game_object.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ref.h"
 #include "platform/vector.h"
@@ -21,8 +22,16 @@ class Level;
 class FireWall final : public Behaviour {
   EMBER_COMPONENT(FireWall)
 
-  // The one wall; made from the resource "FireWall" (body at (0, 0)) when none exists yet.
+  // The one wall; made from the resource "FireWall" (body at (0, 0)) when none exists yet, in
+  // the active scene. Null when the resource cannot be made into a wall (the load has logged why).
   static FireWall* Instance();
+  // The same, but a new wall is made in `scene` (the fire grid's), so that it dies with it.
+  static FireWall* InstanceIn(SceneId scene);
+
+  // Where the wall waits after a restart.
+  static constexpr float kDormantX = -10;
+  // Seconds of real time the sound takes to fade out (going out, pausing).
+  static constexpr float kFadeOutSeconds = 0.5f;
 
   // Added to the section speed when the goal advances.
   float SpeedOffsetToSectionSpeed = -2;
@@ -58,15 +67,26 @@ class FireWall final : public Behaviour {
 
   bool IsOnFire() const { return isOnFire; }
   float Goal() const { return lerpToPos.target; }
+  const SpringOne& Spring() const { return lerpToPos; }
   AudioSource* BurningSound() const { return audioBurning.Get(); }
+  Rigidbody2D* Body() const { return body.Get(); }
+
+  // The burning sound's loudness and stereo position for a wall `d` units right of the camera
+  // (negative: to its left): 1.0 within 5 units, 0.1 from 20 on; panned up to halfway.
+  static float VolumeAt(float d);
+  static float PanAt(float d);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
  private:
   void StopFire();
+  void SubscribeToRestart();
+  // The height the wall rides at: the game camera's.
+  float RideHeight() const;
 
   Ref<Level> subscribedLevel;
   Event<>::Handle restartHandle = 0;

@@ -42,7 +42,7 @@ class InsertionOrderedMap {
   bool insert(std::int32_t key, T value) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Slot(key);; i = (i + 1) & mask) {
       std::uint32_t slot = slots_[i];
       if (slot == kEmpty) {
         slots_[i] = static_cast<std::uint32_t>(entries_.size());
@@ -67,27 +67,31 @@ class InsertionOrderedMap {
 
  private:
   static constexpr std::uint32_t kEmpty = 0xffffffffu;
+  static constexpr int kFirstCapacityBits = 6;
+  static constexpr std::size_t kFirstCapacity = std::size_t{1} << kFirstCapacityBits;
 
-  static std::size_t Hash(std::int32_t key) {
-    // Fibonacci hashing spreads neighbouring keys (a column's 16 rows) over the table.
-    return static_cast<std::size_t>((static_cast<std::uint32_t>(key) * 2654435769u) >> 7);
+  // Fibonacci hashing: the top bits of the product spread neighbouring keys (a column's 16 rows)
+  // over the whole table.
+  std::size_t Slot(std::int32_t key) const {
+    return static_cast<std::size_t>((static_cast<std::uint32_t>(key) * 2654435769u) >> shift_);
   }
 
   std::uint32_t Find(std::int32_t key) const {
     if (slots_.empty()) return kEmpty;
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Slot(key);; i = (i + 1) & mask) {
       std::uint32_t slot = slots_[i];
       if (slot == kEmpty || entries_[slot].key == key) return slot;
     }
   }
 
   void Grow() {
-    std::size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
+    std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size() * 2;
+    shift_ = slots_.empty() ? 32 - kFirstCapacityBits : shift_ - 1;
     slots_.assign(capacity, kEmpty);
     std::size_t mask = capacity - 1;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
-      std::size_t i = Hash(entries_[e].key) & mask;
+      std::size_t i = Slot(entries_[e].key);
       while (slots_[i] != kEmpty) i = (i + 1) & mask;
       slots_[i] = static_cast<std::uint32_t>(e);
     }
@@ -95,6 +99,7 @@ class InsertionOrderedMap {
 
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;
+  int shift_ = 32;  // 32 - log2(slot count)
 };
 
 }  // namespace ember

@@ -36,10 +36,57 @@ bool Accepts(const PhysicsWorld::Impl& w, const PhysicsColliderState* cs, int la
   return w.queriesHitTriggers || !cs->trigger;
 }
 
+// The world corners of a polygon or the two ends of an edge; false for other shapes.
+bool WorldVertices(const b2Shape& s, const b2Transform& xf, b2Vec2 (&out)[b2_maxPolygonVertices],
+                   int& count) {
+  if (s.GetType() == b2Shape::e_polygon) {
+    const auto& polygon = static_cast<const b2PolygonShape&>(s);
+    count = polygon.m_count;
+    for (int i = 0; i < count; ++i) out[i] = b2Mul(xf, polygon.m_vertices[i]);
+    return true;
+  }
+  if (s.GetType() == b2Shape::e_edge) {
+    const auto& edge = static_cast<const b2EdgeShape&>(s);
+    count = 2;
+    out[0] = b2Mul(xf, edge.m_vertex1);
+    out[1] = b2Mul(xf, edge.m_vertex2);
+    return true;
+  }
+  return false;
+}
+
+// Whether no side of convex outline `a` separates it from `b` (a segment also tries its own
+// direction, so two segments on one line but apart are told apart).
+bool NoSeparatingSide(const b2Vec2* a, int na, const b2Vec2* b, int nb) {
+  const int sides = na == 2 ? 2 : na;
+  for (int i = 0; i < sides; ++i) {
+    b2Vec2 edge = na == 2 && i == 1 ? a[1] - a[0] : a[(i + 1) % na] - a[i];
+    b2Vec2 axis = na == 2 && i == 1 ? edge : b2Vec2(edge.y, -edge.x);
+    if (axis.Normalize() < b2_epsilon) continue;
+    float minA = b2Dot(axis, a[0]), maxA = minA, minB = b2Dot(axis, b[0]), maxB = minB;
+    for (int k = 1; k < na; ++k) {
+      minA = std::min(minA, b2Dot(axis, a[k]));
+      maxA = std::max(maxA, b2Dot(axis, a[k]));
+    }
+    for (int k = 1; k < nb; ++k) {
+      minB = std::min(minB, b2Dot(axis, b[k]));
+      maxB = std::max(maxB, b2Dot(axis, b[k]));
+    }
+    if (minB > maxA + 10.0f * b2_epsilon || minA > maxB + 10.0f * b2_epsilon) return false;
+  }
+  return true;
+}
+
 // True overlap of the real shapes, without the thin skin the solver keeps around polygons (a
 // tile that merely shares an edge with a wall touches it; one 1 cm away does not).
 bool ShapesOverlap(const b2Shape& a, const b2Transform& xfA, const b2Shape& b,
                    const b2Transform& xfB) {
+  // Straight-sided shapes are tested side by side: the distance below reports a gap between
+  // boxes that cross like a plus sign, one wider and the other taller, centred on one line.
+  b2Vec2 va[b2_maxPolygonVertices], vb[b2_maxPolygonVertices];
+  int na = 0, nb = 0;
+  if (WorldVertices(a, xfA, va, na) && WorldVertices(b, xfB, vb, nb))
+    return NoSeparatingSide(va, na, vb, nb) && NoSeparatingSide(vb, nb, va, na);
   b2DistanceInput input;
   input.proxyA.Set(&a, 0);
   input.proxyB.Set(&b, 0);

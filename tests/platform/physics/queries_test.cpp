@@ -64,6 +64,22 @@ TEST_F(QueryScene, BoxesThatOnlyShareAnEdgeTouchButAGapDoesNot) {
   EXPECT_TRUE(Box({1.01f, 0}, {1, 1}).empty());
 }
 
+TEST_F(QueryScene, ShapesCrossingLikeAPlusSignOverlap) {
+  // A pillar narrower than the query box and taller than it, both centred on one line: no
+  // corner of either lies inside the other. The fire grid asks exactly this along a pillar.
+  GameObject* pillarObject = MakeObject("Pillar", {0, -56.5f});
+  auto* pillar = pillarObject->AddComponent<BoxCollider2D>();
+  pillar->SetSize({0.8f, 15.8f});
+  for (float y = -64; y <= -49; y += 0.5f) EXPECT_EQ(Box({0, y}, {1, 1}), Found{pillar}) << y;
+  EXPECT_TRUE(Box({0, -65.01f}, {1, 1}).empty());
+
+  GameObject* lineObject = MakeObject("Line", {40, 0});
+  auto* line = lineObject->AddComponent<EdgeCollider2D>();
+  line->SetPoints({{0, -3}, {0, 3}});
+  EXPECT_EQ(Box({40, 0}, {1, 0.2f}), Found{line});
+  EXPECT_TRUE(Box({41.01f, 0}, {2, 0.2f}).empty());
+}
+
 TEST_F(QueryScene, RotatedBoxReachesFurther) {
   // A 2 x 0.2 bar centred at (1.2, 1.2): flat it passes above the wall; turned 45 degrees its
   // lower end reaches (0.49, 0.49), just inside the wall's corner.

@@ -1,0 +1,184 @@
+#include "fire/fire_wall.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/sounds.h"
+#include "fire/fire_system.h"
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "platform/component_registry.h"
+#include "platform/debug.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "player/player.h"
+#include "world/game_camera.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(FireWall);
+
+namespace {
+
+constexpr const char* kResourceName = "FireWall";
+constexpr const char* kBurningSound = "Burning";
+// The sound is at its loudest within kNear units of the camera and at its quietest from kFar on.
+constexpr float kNear = 5;
+constexpr float kFar = 20;
+constexpr float kQuietest = 0.1f;
+// A new fire pulls the goal to this far behind its tile.
+constexpr float kBehindNewFire = 1;
+
+}  // namespace
+
+FireWall* FireWall::Instance() {
+  return InstanceIn(Engine::Current().activeScene());
+}
+
+FireWall* FireWall::InstanceIn(SceneId scene) {
+  if (instance) return instance.Get();
+  GameObject* templ = Resources::Load<GameObject>(kResourceName);
+  if (!templ) return nullptr;
+  if (!templ->GetComponent<FireWall>()) {
+    Debug::LogError("The resource FireWall carries no FireWall");
+    return nullptr;
+  }
+  Engine& engine = Engine::Current();
+  const SceneId active = engine.activeScene();
+  engine.SetActiveScene(scene);
+  GameObject* made = Instantiate(*templ);
+  engine.SetActiveScene(active);
+
+  auto* wall = made->GetComponent<FireWall>();
+  // Awake is late when the scene's root is inactive; the wall is still the one.
+  if (!instance) instance = wall;
+  if (!wall->body) wall->body = made->GetComponent<Rigidbody2D>();
+  if (wall->body)
+    wall->body->SetPosition({0, 0});
+  else
+    made->transform().SetPosition({0, 0, made->transform().position().z});
+  return instance.Get();
+}
+
+float FireWall::VolumeAt(float d) {
+  const float t = std::clamp((std::fabs(d) - kFar) / (kNear - kFar), 0.0f, 1.0f);
+  return (1 - kQuietest) * t * t * t + kQuietest;
+}
+
+float FireWall::PanAt(float d) {
+  return std::clamp(d / kFar, -1.0f, 1.0f) * 0.5f;
+}
+
+void FireWall::Awake() {
+  instance = this;
+  body = gameObject()->GetComponent<Rigidbody2D>();
+  SubscribeToRestart();
+}
+
+void FireWall::Start() {
+  // A wall made before the round controller subscribes once both exist.
+  SubscribeToRestart();
+}
+
+void FireWall::SubscribeToRestart() {
+  if (subscribedLevel) return;
+  Level* level = Level::Instance.Get();
+  if (!level) return;
+  subscribedLevel = level;
+  restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+}
+
+void FireWall::OnDestroy() {
+  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
+  subscribedLevel.Reset();
+  if (instance == this) instance.Reset();
+}
+
+void FireWall::StartFire(Vector2 position) {
+  // Every fire counts, burning or not: the goal never falls behind the newest fire ahead.
+  lerpToPos.target = std::max(lerpToPos.target, position.x - kBehindNewFire);
+  if (isOnFire) return;
+  isOnFire = true;
+  if (!audioBurning) {
+    audioBurning = Sounds::Get(kBurningSound);
+    if (audioBurning) audioBurning->loop = true;
+  }
+  if (AudioSource* sound = audioBurning.Get()) {
+    // Silent until the next physics step sets the volume for the distance.
+    sound->volume = 0;
+    if (!sound->isPlaying()) sound->Play();
+  }
+}
+
+void FireWall::StopFire() {
+  isOnFire = false;
+  if (AudioSource* sound = audioBurning.Get()) Sounds::FadeTo(*sound, 0, kFadeOutSeconds);
+}
+
+void FireWall::OnRestart() {
+  Debug::Log("OnRestart");
+  if (body) body->SetPosition({kDormantX, RideHeight()});
+  lerpToPos.current = kDormantX;
+  lerpToPos.target = kDormantX;
+  lerpToPos.velocity = 0;
+  StopFire();
+}
+
+float FireWall::RideHeight() const {
+  if (GameCamera* camera = GameCamera::Instance.Get()) return camera->transform().position().y;
+  return body ? body->position().y : transform().position().y;
+}
+
+void FireWall::FixedUpdate() {
+  const GameState state = GameSession::Instance().state();
+  if (state < GameState::Playing || state > GameState::ResultBurning) return;
+  FireSystem* grid = FireSystem::Instance.Get();
+  if (isOnFire && !(grid && grid->Running())) StopFire();
+  if (!isOnFire || !body) return;
+
+  Level* level = Level::Instance.Get();
+  const float step = Time::fixedDeltaTime();
+  const float speed = level ? level->GetSpeed() : 0;
+  const float speedScale = level ? level->SpeedScale() : 1;
+  const float bodyX = body->position().x;
+
+  lerpToPos.current = bodyX;
+  lerpToPos.damp = Damp;
+  lerpToPos.spring = Accelleration;
+  lerpToPos.Update(step);
+  lerpToPos.target += (speed + SpeedOffsetToSectionSpeed) * step * speedScale;
+
+  AudioSource* sound = audioBurning.Get();
+  Camera* cam = Camera::main();
+  if (sound && cam) {
+    const float d = lerpToPos.current - cam->transform().position().x;
+    sound->volume = VolumeAt(d);
+    sound->panStereo = PanAt(d);
+  }
+  // A fade-out that was still running when the wall caught fire again stops the sound when it
+  // completes; a burning wall is never silent for longer than that.
+  if (sound && !sound->isPlaying()) sound->Play();
+
+  body->MovePosition({lerpToPos.current, RideHeight()});
+
+  if (state == GameState::Playing && level) {
+    Player* flame = Player::Instance.Get();
+    if (flame && flame->PositionX() < bodyX) level->Failed();
+  }
+}
+
+void FireWall::Update() {
+  const bool paused = Time::timeScale() == 0;
+  if (paused && !wasPaused) {
+    wasPaused = true;
+    if (isOnFire && audioBurning) Sounds::FadeTo(*audioBurning, 0, kFadeOutSeconds);
+  } else if (!paused && wasPaused) {
+    wasPaused = false;
+    // The completed fade has stopped it; the physics step restores the volume.
+    if (isOnFire && audioBurning && !audioBurning->isPlaying()) audioBurning->Play();
+  }
+}
+
+}  // namespace ember

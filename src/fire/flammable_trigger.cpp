@@ -1,0 +1,24 @@
+#include "fire/flammable_trigger.h"
+
+#include "fire/fire_system.h"
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(FlammableTrigger);
+
+void FlammableTrigger::Awake() {
+  Collider2D* collider = gameObject()->GetComponent<Collider2D>();
+  if (!collider) collider = gameObject()->AddComponent<BoxCollider2D>();
+  collider->SetIsTrigger(true);
+  area = collider;
+}
+
+void FlammableTrigger::OnTriggerStay2D(Collider2D& other) {
+  if (!other.CompareTag("Player")) return;
+  if (FireSystem* grid = FireSystem::Instance.Get())
+    grid->SpawnFire(other.gameObject()->transform().position());
+}
+
+}  // namespace ember

@@ -1,0 +1,55 @@
+#pragma once
+// Sprinkler: a ceiling fixture. The first time the flame touches its trigger it switches on and
+// shows its spray; from then on, every physics step the flame stays inside it is soaked, and
+// every frame a fan of 20 rays sweeps down from it, reaching from 0 to 10 units over the first
+// second and putting out the fire wherever a ray hits a flammable surface. A restart switches
+// it off again.
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
+
+namespace ember {
+
+class Level;
+
+class Sprinkler final : public Behaviour {
+  EMBER_COMPONENT(Sprinkler)
+
+  // The spray, shown while the sprinkler is on.
+  Ref<GameObject> SprinklerActivatedObject;
+
+ private:
+  bool activated = false;
+  float activatedTime = 0;  // game time it was switched on
+
+ public:
+  // The spray's reach grows by this much per second, up to kMaxReach.
+  static constexpr float kMaxReach = 10;
+  static constexpr float kReachGrowthSeconds = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("SprinklerActivatedObject", SprinklerActivatedObject);
+  }
+
+  bool Activated() const { return activated; }
+  float ActivatedTime() const { return activatedTime; }
+  // How far the rays reach at game time `now`.
+  float ReachAt(float now) const;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerStay2D(Collider2D& other) override;
+  void OnDestroy() override;
+
+ private:
+  void OnRestart();
+  void Spray(float reach);
+
+  Ref<Level> subscribedLevel;
+  Event<>::Handle restartHandle = 0;
+};
+
+}  // namespace ember
