@@ -5,10 +5,13 @@
 #include "core/component_extensions.h"
 #include "core/random_extensions.h"
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/component_registry.h"
+#include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/random.h"
 #include "platform/render/light.h"
 #include "platform/transform.h"
 #include "world/section.h"
@@ -21,6 +24,18 @@ constexpr float kLeanPerVelocity = 10;
 constexpr float kMaxLean = 90;
 // The light blends over 10 units centred on a section boundary.
 constexpr float kSectionBlendLength = 10;
+// A hit face stays this long after a hard knock.
+constexpr float kHitFacePhase = 0.5f;
+// A contact after this long free of contact is a new knock.
+constexpr float kNewKnockAfter = 0.5f;
+// At most one catch-fire sound this often, however many tiles a slide sets alight.
+constexpr float kCatchFireSfxInterval = 0.3f;
+// A contact pushing back harder than this is a hard knock.
+constexpr float kHardKnockImpulse = 2;
+// A knock whose normal points this much to the left struck the flame from in front.
+constexpr float kHeadOnDot = 0.8f;
+// faceIndex is drawn from [0, kFaceIndexRange) and taken modulo each set's length.
+constexpr int kFaceIndexRange = 9999;
 
 }  // namespace
 
@@ -54,13 +69,23 @@ void Player::FixedUpdate() {
   if (pressed && session.state() == GameState::WaitingToPlay) StartPlay();
   if (session.state() != GameState::Playing || !body) return;
 
-  // The end of a hit-face phase is handled here by the mood code.
+  // The mood face comes back at the first step after a hit-face phase.
+  bool hitFacePhase = InHitFacePhase();
+  if (!hitFacePhase && wasInHitFacePhase) UpdateFace();
+  wasInHitFacePhase = hitFacePhase;
+
   body->SetDrag(DragMultiplyer * VelocityToDrag.Evaluate(body->velocity().magnitude()));
   if (pressed) {
     body->AddForce({0, Lift});
-    // The mood code picks the normal face sets here (outside a hit-face phase).
+    if (!hitFacePhase) {
+      isAlternative = false;
+      UpdateFace();
+    }
   } else {
-    // The mood code picks the alternative face sets here (outside a hit-face phase).
+    if (!hitFacePhase) {
+      isAlternative = true;
+      UpdateFace();
+    }
     body->AddForce({0, DownForce});
   }
   ApplyBoost(Time::time());
@@ -125,7 +150,7 @@ void Player::LateUpdate() {
     level->DistanceTraveled = PositionX() - awakePosition.x;
     // The HUD shows the distance here.
   }
-  // The mood code's anger timeout runs here.
+  if (isAngry && Time::time() - gotAngryAt > AngryDuration) MakeScared();
   UpdateSectionTransition();
 }
 
@@ -220,8 +245,84 @@ void Player::HitBySprinkler() {
 }
 
 void Player::MakeScared() {
+  AngryHits = 0;
   isAngry = false;
+  gotAngryAt = 0;
   transform().SetLocalScale(defaultScale);
+  UpdateFace();
+}
+
+void Player::MakeAngry() {
+  AngryHits = 0;
+  isAngry = true;
+  gotAngryAt = Time::time();
+  transform().SetLocalScale(defaultScale);
+  UpdateFace();
+}
+
+bool Player::InHitFacePhase() const {
+  return Time::time() - lastHitFaceChange < kHitFacePhase;
+}
+
+// faceIndex stays until the next hard knock, so the face keeps its number across the sets.
+void Player::UpdateFace() {
+  if (InHitFacePhase()) return;
+  const std::vector<Ref<Sprite>>& set =
+      isAngry ? (isAlternative ? AngryFacesAlt : AngryFaces) : (isAlternative ? FacesAlt : Faces);
+  if (set.empty()) return;
+  ShowFace(set, faceIndex % static_cast<int>(set.size()));
+}
+
+void Player::ShowFace(const std::vector<Ref<Sprite>>& set, int index) {
+  if (SpriteRenderer* face = Face.Get()) face->sprite = set[static_cast<std::size_t>(index)];
+}
+
+void Player::OnCollisionEnter2D(const Collision2D& collision) {
+  OnContact(collision);
+}
+
+void Player::OnCollisionStay2D(const Collision2D& collision) {
+  OnContact(collision);
+}
+
+// Sliding along a wall renews lastCollision every step: one knock, however long the slide, and
+// every tile touched on the way is tried.
+void Player::OnContact(const Collision2D& collision) {
+  if (collision.contacts.empty()) return;
+  const ContactPoint2D& contact = collision.GetContact(0);
+  const Vector3 point = contact.point;
+  const float now = Time::time();
+
+  bool caughtFireSfx = false;
+  FireSystem* fire = FireSystem::Instance.Get();
+  if (fire && fire->SpawnFire(point) && now - lastSpawnFireSfxPlayed > kCatchFireSfxInterval) {
+    lastSpawnFireSfxPlayed = now;
+    Sounds::PlayAt(RandomNonRepeating(SfxCatchFire, lastCatchFireIndex), point);
+    caughtFireSfx = true;
+  }
+
+  if (now - lastCollision > kNewKnockAfter) {
+    if (!caughtFireSfx)
+      Sounds::PlayAt(RandomNonRepeating(SfxCollidSparkObject, lastSfxCollideSparkIndex), point);
+    if (!isAngry && ++AngryHits >= GetsAngryAfterHits) MakeAngry();
+  }
+
+  if (contact.normalImpulse > kHardKnockImpulse) ShowHitFace(contact.normal);
+  lastCollision = now;
+}
+
+// Contact normals point at the flame: one pointing left means the knock came from in front.
+void Player::ShowHitFace(Vector2 normal) {
+  lastHitFaceChange = Time::time();
+  const std::vector<Ref<Sprite>>& set = isAngry ? AngryFaces : HitFaces;
+  if (!set.empty()) {
+    const int last = static_cast<int>(set.size()) - 1;
+    // Range(0, 0) of a one-face set gives that face.
+    int index = Vector2::Dot(normal, {-1, 0}) > kHeadOnDot ? last : Random::Range(0, last);
+    ShowFace(set, index);
+  }
+  faceIndex = Random::Range(0, kFaceIndexRange);
+  PlayHit();
 }
 
 Vector2 Player::Position() const {

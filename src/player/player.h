@@ -4,8 +4,11 @@
 // (then the boost recharges), driven forward by the round's speed model and held back by a
 // speed-dependent drag. Its visual leans with its speed, its light blends from room to room as
 // it crosses section boundaries, and it stops at the end of a round and goes back to its start
-// point at a restart. Its moods, faces and voice belong to the same class; the comments below
-// mark where they plug in.
+// point at a restart.
+// Its mood: every contact tries to set the touched tile alight; repeated knocks make it angry
+// (and faster) until AngryDuration has passed or a sprinkler soaks it. It pulls a face that
+// follows its mood and whether the user holds, or for half a second after a hard knock a hit
+// face, and it laughs, cries out, crackles and sparks.
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "platform/event.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ref.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "platform/vector.h"
@@ -33,6 +38,20 @@ class Player final : public Behaviour {
   Ref<Rigidbody2D> body;
   // The flame's visual, which leans with the horizontal speed.
   Ref<Transform> Flame;
+  // Shows the face. The sets: calm while held / not held, angry while held (also the hit faces
+  // while angry) / not held, and the hit faces while calm, the last one for a head-on knock.
+  Ref<SpriteRenderer> Face;
+  std::vector<Ref<Sprite>> Faces;
+  std::vector<Ref<Sprite>> FacesAlt;
+  std::vector<Ref<Sprite>> AngryFaces;
+  std::vector<Ref<Sprite>> AngryFacesAlt;
+  std::vector<Ref<Sprite>> HitFaces;
+
+ private:
+  float lastHitFaceChange = 0;  // a hit-face phase lasts 0.5 s from here
+  int faceIndex = 0;            // the face within a set, modulo its length
+
+ public:
   // Upward force while held; vertical force while not held (negative: downward).
   float Lift = 10;
   float DownForce = -1;
@@ -51,7 +70,14 @@ class Player final : public Behaviour {
   Vector2 awakePosition{};  // the start point of every round
   float lastHitBySprinkler = -100;
   SpringVector2 rotationSpring;  // x is the lean angle
-  bool isAngry = false;          // set by the mood code
+  float lastCollision = 0;       // the latest contact step
+
+ public:
+  // Knocks counted towards anger.
+  int AngryHits = 0;
+
+ private:
+  bool isAngry = false;
   Vector3 defaultScale{1, 1, 1};
   Ref<Light> playerLight;
   Ref<Section> currentSection;
@@ -62,7 +88,8 @@ class Player final : public Behaviour {
   static inline Ref<Player> Instance;
 
  private:
-  float prevLerp = 0;  // the light blend of the previous frame
+  float prevLerp = 0;          // the light blend of the previous frame
+  bool isAlternative = false;  // the not-held face sets
 
  public:
   // A boost pushes for BoostDuration and is ready again BoostCooldown after it ended.
@@ -72,6 +99,36 @@ class Player final : public Behaviour {
  private:
   float boostActivatedTime = -100;
   bool boostActivated = false;
+  float lastSpawnFireSfxPlayed = 0;
+
+ public:
+  // The flame's sounds in the sound registry; a pick never repeats the list's last one.
+  static inline const std::vector<std::string> SfxCatchFire{"CatchFire (1)", "CatchFire (2)",
+                                                            "CatchFire (3)", "CatchFire (4)"};
+  static inline const std::vector<std::string> SfxCollidSparkObject{
+      "CollideSpark (1)", "CollideSpark (2)", "CollideSpark (3)", "CollideSpark (4)"};
+  static inline const std::vector<std::string> SfxLaugh{"VO-Laugh (1)", "VO-Laugh (2)",
+                                                        "VO-Laugh (3)", "VO-Laugh (4)",
+                                                        "VO-Laugh (5)", "VO-Laugh (6)"};
+  static inline const std::vector<std::string> SfxHit{"VO-Hit (1)", "VO-Hit (2)", "VO-Hit (3)",
+                                                      "VO-Hit (4)", "VO-Hit (5)", "VO-Hit (6)",
+                                                      "VO-Hit (7)", "VO-Hit (8)", "VO-Hit (9)"};
+
+ private:
+  int lastSfxLaughIndex = -1;
+  int lastSfxHitIndex = -1;
+  int lastCatchFireIndex = -1;
+  int lastSfxCollideSparkIndex = -1;
+  bool wasInHitFacePhase = false;
+
+ public:
+  // Knocks (each after more than 0.5 s free of contact) that make the flame angry, and how long
+  // the anger lasts.
+  int GetsAngryAfterHits = 4;
+  float AngryDuration = 5;
+
+ private:
+  float gotAngryAt = 0;
 
  public:
   template <class V>
@@ -79,6 +136,12 @@ class Player final : public Behaviour {
     Behaviour::Fields(v);
     v("body", body);
     v("Flame", Flame);
+    v("Face", Face);
+    v("Faces", Faces);
+    v("FacesAlt", FacesAlt);
+    v("AngryFaces", AngryFaces);
+    v("AngryFacesAlt", AngryFacesAlt);
+    v("HitFaces", HitFaces);
     v("Lift", Lift);
     v("DownForce", DownForce);
     v("BoostForce", BoostForce);
@@ -89,6 +152,8 @@ class Player final : public Behaviour {
     v("RotationDamp", RotationDamp);
     v("BoostDuration", BoostDuration);
     v("BoostCooldown", BoostCooldown);
+    v("GetsAngryAfterHits", GetsAngryAfterHits);
+    v("AngryDuration", AngryDuration);
   }
 
   // Called by the section generator whenever the flame's section changes: the section being
@@ -115,6 +180,12 @@ class Player final : public Behaviour {
   bool IsBoosting() const { return boostActivated; }
   float LastBoostTime() const { return boostActivatedTime; }
   bool IsAngry() const { return isAngry; }
+  float GotAngryAt() const { return gotAngryAt; }
+  // The not-held face sets are in use (set each physics step of play).
+  bool IsAlternative() const { return isAlternative; }
+  int FaceIndex() const { return faceIndex; }
+  // Less than 0.5 s of game time since the last hard knock: the hit face stays.
+  bool InHitFacePhase() const;
   // The forward force of this physics step: the section's speed plus at most one modifier
   // (anger before soaking); 0 without a round controller or a current section.
   float CurrentSpeed() const;
@@ -129,17 +200,14 @@ class Player final : public Behaviour {
   void HitBySprinkler();
   float LastHitBySprinkler() const { return lastHitBySprinkler; }
 
-  static inline const std::vector<std::string> SfxLaugh{
-      "VO-Laugh (1)", "VO-Laugh (2)", "VO-Laugh (3)",
-      "VO-Laugh (4)", "VO-Laugh (5)", "VO-Laugh (6)"};
-  static inline const std::vector<std::string> SfxHit{
-      "VO-Hit (1)", "VO-Hit (2)", "VO-Hit (3)", "VO-Hit (4)", "VO-Hit (5)",
-      "VO-Hit (6)", "VO-Hit (7)", "VO-Hit (8)", "VO-Hit (9)"};
-
   void Awake() override;
   void FixedUpdate() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  // Every step the flame touches something: it tries to set the touched tile alight, counts a
+  // new knock, and pulls a hit face on a hard one.
+  void OnCollisionEnter2D(const Collision2D& collision) override;
+  void OnCollisionStay2D(const Collision2D& collision) override;
 
  private:
   void StartPlay();
@@ -150,9 +218,13 @@ class Player final : public Behaviour {
   void OnRestart();
   // The calm mood: not angry, no knocks counted, the normal scale.
   void MakeScared();
-
-  int lastSfxLaughIndex = -1;
-  int lastSfxHitIndex = -1;
+  // Anger does not change the size either.
+  void MakeAngry();
+  // The face of the mood and the held / not-held sets; outside a hit-face phase only.
+  void UpdateFace();
+  void OnContact(const Collision2D& collision);
+  void ShowHitFace(Vector2 normal);
+  void ShowFace(const std::vector<Ref<Sprite>>& set, int index);
 
   Ref<Level> subscribedLevel;
   Event<>::Handle finishHandle = 0;

@@ -1,0 +1,54 @@
+#pragma once
+// Pickup: something to collect, placed in a chunk. It waits at its place until the camera's
+// centre comes within 2 units of it, then flees to the right while bobbing up and down (moved
+// directly: it is no physics body). The flame flying into its trigger counts it for the round
+// and switches it off; a restart puts it back, waiting.
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/ref.h"
+#include "platform/vector.h"
+
+namespace ember {
+
+class Level;
+
+class Pickup final : public Behaviour {
+  EMBER_COMPONENT(Pickup)
+
+  // How fast it flees to the right (units per second); the amplitude (units) and angular speed
+  // (radians per second) of its bobbing.
+  float Speed = 5;
+  float VerticalDistance = 3;
+  float VerticalSpeed = 1;
+
+ private:
+  Vector3 awakePosition{};  // where a restart puts it back
+  bool isMoving = false;
+  float timeStartMove = 0;
+
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("Speed", Speed);
+    v("VerticalDistance", VerticalDistance);
+    v("VerticalSpeed", VerticalSpeed);
+  }
+
+  Vector3 AwakePosition() const { return awakePosition; }
+  bool IsMoving() const { return isMoving; }
+  float TimeStartMove() const { return timeStartMove; }
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter2D(Collider2D& other) override;
+  void OnDestroy() override;
+
+ private:
+  void OnRestart();
+
+  Ref<Level> subscribedLevel;
+  Event<>::Handle restartHandle = 0;
+};
+
+}  // namespace ember
