@@ -1,6 +1,8 @@
 // Frame time of 500 sprites (the example's pictures, one in ten turned, lit by two lights, one
 // with shadows from a few casters) drawn by the opengl and the software SDL renderers in a hidden
-// window, and offscreen. Run under a display, e.g.: xvfb-run -a build/release/bench/render_bench
+// window, and offscreen; and of a burning floor (300 flames of one picture, sizes wobbling a
+// little) with sprite batching on and off. Run under a display, e.g.:
+//   xvfb-run -a build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -70,13 +72,38 @@ void BuildScene(std::vector<std::unique_ptr<Mesh>>& meshes) {
   lamp->AddComponent<Light>()->range = 5;
 }
 
-void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present) {
+constexpr int kFlames = 300;
+
+void BuildFlames(std::vector<std::unique_ptr<Mesh>>&) {
+  GameObject* camera = GameObject::Create("Camera");
+  camera->tag = "MainCamera";
+  camera->transform().SetPosition({0, 0, -10});
+  camera->AddComponent<Camera>();
+  DataErrors errors;
+  std::string whyNot;
+  Sprite* flame = AssetCache::Current().Load<Sprite>("sprites/Flame", errors, whyNot);
+  if (!flame) return;
+  Random::InitState(7);
+  for (int i = 0; i < kFlames; ++i) {
+    GameObject* go = GameObject::Create("Flame");
+    go->transform().SetPosition({Random::Range(-8.f, 8.f), Random::Range(-4.5f, 4.5f), -1});
+    float s = Random::Range(0.5f, 0.6f);
+    go->transform().SetLocalScale({s, s, 1});
+    go->AddComponent<SpriteRenderer>()->sprite = flame;
+  }
+}
+
+using SceneBuilder = void (*)(std::vector<std::unique_ptr<Mesh>>&);
+
+void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present,
+                SceneBuilder build = BuildScene, int batching = -1) {
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   QualitySettings::SetVSyncCount(0);
   Engine engine;
   std::vector<std::unique_ptr<Mesh>> meshes;
-  BuildScene(meshes);
+  build(meshes);
   RenderSystem render(renderer);
+  if (batching >= 0) render.SetSpriteBatching(static_cast<SpriteBatching>(batching));
   render.DrawFrame();  // pictures rasterised before timing
   Uint32 pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
@@ -88,11 +115,12 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present) {
     benchmark::DoNotOptimize(pixel);
   }
   state.SetLabel(std::string(QualitySettings::current().name) + ", " +
-                 std::to_string(render.stats().renderers) + " drawn");
+                 std::to_string(render.stats().renderers) + " drawn in " +
+                 std::to_string(render.stats().drawCalls) + " draws");
   QualitySettings::SetQualityLevel(0);
 }
 
-void BM_WindowDriver(benchmark::State& state, const char* driver) {
+std::unique_ptr<Window> OpenHidden(benchmark::State& state, const char* driver) {
   std::string error;
   WindowOptions options;
   options.driver = driver;
@@ -101,9 +129,14 @@ void BM_WindowDriver(benchmark::State& state, const char* driver) {
   if (!window || window->driver() != driver) {
     state.SkipWithError(window ? ("got the " + window->driver() + " driver").c_str()
                                : error.c_str());
-    return;
+    return nullptr;
   }
-  DrawFrames(state, window->renderer(), true);
+  return window;
+}
+
+void BM_WindowDriver(benchmark::State& state, const char* driver) {
+  if (std::unique_ptr<Window> window = OpenHidden(state, driver))
+    DrawFrames(state, window->renderer(), true);
 }
 
 void BM_Offscreen(benchmark::State& state) {
@@ -115,6 +148,38 @@ void BM_Offscreen(benchmark::State& state) {
   }
   DrawFrames(state, surface->renderer(), false);
 }
+
+// Arguments: the quality level, then the sprite batching (0 off, 1 turned only, 2 on).
+void BM_FlamesWindow(benchmark::State& state, const char* driver) {
+  if (std::unique_ptr<Window> window = OpenHidden(state, driver))
+    DrawFrames(state, window->renderer(), true, BuildFlames, static_cast<int>(state.range(1)));
+}
+
+void BM_FlamesOffscreen(benchmark::State& state) {
+  std::string error;
+  auto surface = OffscreenSurface::Create(1280, 720, error);
+  if (!surface) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DrawFrames(state, surface->renderer(), false, BuildFlames, static_cast<int>(state.range(1)));
+}
+
+BENCHMARK_CAPTURE(BM_FlamesWindow, opengl, "opengl")
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlamesWindow, software, "software")
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlamesOffscreen)
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond);
 
 // Argument: the quality level (0 Ultra, 2 Low).
 BENCHMARK_CAPTURE(BM_WindowDriver, opengl, "opengl")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -35,6 +35,14 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::SetSpriteBatching(SpriteBatching batching) {
+  painter_->SetBatching(batching);
+}
+
+SpriteBatching RenderSystem::spriteBatching() const {
+  return painter_->batching();
+}
+
 void RenderSystem::Draw() {
   DrawFrame();
   if (present_) present_();
@@ -149,6 +157,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   SortDrawKeys(keys_);
   stats_.renderers += static_cast<int>(keys_.size());
   for (const DrawKey& key : keys_) painter_->Draw(*key.renderer);
+  painter_->Flush();
 
   if (RenderSettings::lightingEnabled() && !activeLights_.empty()) {
     // Only the casters gathered this frame take part (the rest are kept for their buffers).
@@ -174,6 +183,7 @@ void RenderSystem::DrawScreenText() {
   SDL_RenderSetViewport(renderer_, nullptr);
   painter_->SetCanvasScale(static_cast<float>(Screen::height()) / Text::kReferenceHeight);
   for (const DrawKey& key : screenKeys_) painter_->DrawText(*static_cast<Text*>(key.renderer));
+  painter_->Flush();
 }
 
 }  // namespace ember

@@ -12,6 +12,7 @@
 #include "platform/engine_system.h"
 #include "platform/render/draw_order.h"
 #include "platform/render/light_painter.h"
+#include "platform/render/sprite_batching.h"
 #include "platform/render/view_mapping.h"
 
 struct SDL_Renderer;
@@ -49,6 +50,10 @@ class RenderSystem final : public EngineSystem {
 
   // The forward path lights at most this many lights (the nearest to the view's centre).
   int maxForwardLights = 4;
+  // Whether neighbours in the draw order that share a picture and blend go out as one draw
+  // (see SpriteBatching; the default suits the renderer).
+  void SetSpriteBatching(SpriteBatching batching);
+  SpriteBatching spriteBatching() const;
   const RenderStats& stats() const { return stats_; }
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return *textures_; }

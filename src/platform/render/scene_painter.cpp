@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/particle_system.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 
@@ -46,12 +48,18 @@ SDL_BlendMode MaterialBlend(const Renderer& r) {
 }  // namespace
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts)
-    : renderer_(renderer), textures_(textures), fonts_(fonts) {}
+    : renderer_(renderer), textures_(textures), fonts_(fonts) {
+  SDL_RendererInfo info{};
+  // The software renderer copies rectangles several times faster than it fills triangles.
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  batching_ = software_ ? SpriteBatching::TurnedOnly : SpriteBatching::On;
+}
 
 void ScenePainter::Draw(Renderer& renderer) {
   if (renderer.shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
   if (auto* s = dynamic_cast<SpriteRenderer*>(&renderer)) return DrawSprite(*s);
   if (auto* m = dynamic_cast<MeshRenderer*>(&renderer)) return DrawMesh(*m);
+  if (auto* p = dynamic_cast<ParticleSystemRenderer*>(&renderer)) return DrawParticles(*p);
   if (auto* t = dynamic_cast<Text*>(&renderer)) return DrawText(*t);
 }
 
@@ -75,12 +83,16 @@ void ScenePainter::DrawSprite(SpriteRenderer& r) {
   float scaleMax = std::max(std::fabs(scale.x), std::fabs(scale.y));
   // How many texture pixels one pixel of the file becomes on screen.
   float drawScale = mapping_.ToPixels(1) / sprite->pixelsPerUnit() * scaleMax;
-  const Picture* picture = textures_.Get(sprite->texture(), drawScale);
+  SDL_BlendMode blend = MaterialBlend(r);
+  const Picture* picture = SpritePicture(sprite->texture(), drawScale, blend);
   if (!picture || picture->nativeWidth <= 0 || picture->nativeHeight <= 0) return;
 
   const Rect& rect = sprite->rect();
   float u0 = rect.x / picture->nativeWidth, u1 = rect.xMax() / picture->nativeWidth;
   float v0 = rect.y / picture->nativeHeight, v1 = rect.yMax() / picture->nativeHeight;
+  // Flips swap the texture coordinates.
+  if (r.flipX) std::swap(u0, u1);
+  if (r.flipY) std::swap(v0, v1);
   Vector2 lo = sprite->localOrigin();
   Vector2 hi = lo + sprite->worldSize();
   struct Corner {
@@ -99,46 +111,95 @@ void ScenePainter::DrawSprite(SpriteRenderer& r) {
     quad[i] = SDL_Vertex{{p.x, p.y}, color, {corners[i].u, corners[i].v}};
   }
   if (OutsideView(quad, 4)) return;
-  SDL_SetTextureBlendMode(picture->texture, MaterialBlend(r));
-  ++drawCalls_;
-  if (DrawAsRectangle(*picture, rect, quad, r.flipX, r.flipY)) return;
-  // A sheared or mirrored quad: textured triangles (flips swap the texture coordinates).
-  if (r.flipX) {
-    std::swap(quad[0].tex_coord.x, quad[1].tex_coord.x);
-    std::swap(quad[2].tex_coord.x, quad[3].tex_coord.x);
+  bool upright = false;
+  if (!Upright(quad, upright)) return;  // too small to see
+
+  if (batching_ == SpriteBatching::TurnedOnly && upright) {
+    Flush();
+    SDL_SetTextureBlendMode(picture->texture, blend);
+    CopyRectangle(*picture, rect, quad, r.flipX, r.flipY);
+    ++drawCalls_;
+    return;
   }
-  if (r.flipY) {
-    std::swap(quad[0].tex_coord.y, quad[3].tex_coord.y);
-    std::swap(quad[1].tex_coord.y, quad[2].tex_coord.y);
+  if (batch_.sprites > 0 && (batch_.picture != picture || batch_.blend != blend)) Flush();
+  if (batch_.sprites == 0) {
+    batch_.picture = picture;
+    batch_.blend = blend;
+    batch_.rect = rect;
+    batch_.flipX = r.flipX;
+    batch_.flipY = r.flipY;
+    batch_.upright = upright;
+    batch_.path = sprite->texture();
   }
-  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, picture->texture, quad, 4, kQuad, 6);
+  int base = static_cast<int>(batchVertices_.size());
+  batchVertices_.insert(batchVertices_.end(), quad, quad + 4);
+  for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+  ++batch_.sprites;
+  if (batching_ == SpriteBatching::Off) Flush();
 }
 
-// A sprite that is an upright rectangle on screen (not turned, sheared or mirrored) is copied
-// as a rectangle: much cheaper than triangles for the software renderer.
-bool ScenePainter::DrawAsRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad,
-                                   bool flipX, bool flipY) {
+// Sprites of one file whose sizes straddle a rasterisation step (flames that wobble) would take
+// turns between two pictures and break every batch; the open batch's picture serves them while
+// it is within one step of the size they need.
+const Picture* ScenePainter::SpritePicture(const std::string& path, float drawScale,
+                                           SDL_BlendMode blend) {
+  if (batch_.sprites > 0 && batching_ != SpriteBatching::Off && batch_.blend == blend &&
+      batch_.path == path) {
+    float ratio = batch_.picture->scale / TextureCache::BucketScale(drawScale);
+    if (ratio > 0.8f && ratio < 1.25f) return batch_.picture;  // one quarter octave is 1.19
+  }
+  return textures_.Get(path, drawScale);
+}
+
+void ScenePainter::Flush() {
+  if (batch_.sprites == 0) return;
+  SDL_SetTextureBlendMode(batch_.picture->texture, batch_.blend);
+  if (batch_.sprites == 1 && batch_.upright) {
+    CopyRectangle(*batch_.picture, batch_.rect, batchVertices_.data(), batch_.flipX, batch_.flipY);
+  } else {
+    SDL_RenderGeometry(renderer_, batch_.picture->texture, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+  }
+  ++drawCalls_;
+  batchVertices_.clear();
+  batchIndices_.clear();
+  batch_.sprites = 0;
+}
+
+// Whether the quad is an upright rectangle on screen (not turned, sheared or mirrored), which
+// can be copied as a rectangle; false when it is too small to see.
+bool ScenePainter::Upright(const SDL_Vertex* quad, bool& upright) {
   SDL_FPoint o = quad[0].position, a = quad[1].position, b = quad[3].position;
   float ex = a.x - o.x, ey = a.y - o.y, fx = b.x - o.x, fy = b.y - o.y;
   float w = std::sqrt(ex * ex + ey * ey), h = std::sqrt(fx * fx + fy * fy);
-  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  if (w < 1e-3f || h < 1e-3f) return false;
   // Screen y runs down: an unmirrored quad turns clockwise from its bottom edge to its left one.
   bool perpendicular = std::fabs(ex * fx + ey * fy) <= 1e-3f * w * h;
   bool mirrored = ex * fy - ey * fx > 0;
   // Turned rectangles are cheaper as triangles: the software renderer would turn a copy of the
   // whole picture for every draw.
   bool axisAligned = ex > 0 && fy < 0 && std::fabs(ey) <= 1e-3f * w && std::fabs(fx) <= 1e-3f * h;
-  if (!perpendicular || mirrored || !axisAligned) return false;
+  upright = perpendicular && !mirrored && axisAligned;
+  return true;
+}
+
+void ScenePainter::CopyRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad,
+                                 bool flipX, bool flipY) {
   float sx = static_cast<float>(picture.width) / picture.nativeWidth;
   float sy = static_cast<float>(picture.height) / picture.nativeHeight;
   SDL_Rect src{static_cast<int>(std::lround(rect.x * sx)),
                static_cast<int>(std::lround(rect.y * sy)),
                static_cast<int>(std::lround(rect.width * sx)),
                static_cast<int>(std::lround(rect.height * sy))};
-  float cx = (quad[0].position.x + quad[2].position.x) * 0.5f;
-  float cy = (quad[0].position.y + quad[2].position.y) * 0.5f;
-  SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+  SDL_FRect dst{quad[0].position.x, quad[2].position.y, quad[1].position.x - quad[0].position.x,
+                quad[0].position.y - quad[2].position.y};
+  if (software_) {
+    // The software renderer cuts the size down to whole pixels, which can lose a sprite's last
+    // row; whole edges rounded like the triangles' (a pixel whose centre is inside) never do.
+    float left = std::round(dst.x), top = std::round(dst.y);
+    dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+  }
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_Color c = quad[0].color;
   SDL_SetTextureColorMod(picture.texture, c.r, c.g, c.b);
@@ -147,10 +208,10 @@ bool ScenePainter::DrawAsRectangle(const Picture& picture, const Rect& rect, con
                     static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(picture.texture, 255);
-  return true;
 }
 
 void ScenePainter::DrawMesh(MeshRenderer& r) {
+  Flush();
   MeshFilter* filter = r.gameObject()->GetComponent<MeshFilter>();
   Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
   if (!mesh || mesh->triangles().empty() || !mesh->HasValidTriangles()) return;
@@ -171,7 +232,56 @@ void ScenePainter::DrawMesh(MeshRenderer& r) {
   ++drawCalls_;
 }
 
+void ScenePainter::DrawParticles(ParticleSystemRenderer& r) {
+  Flush();
+  ParticleSystem* system = r.gameObject()->GetComponent<ParticleSystem>();
+  if (!system || system->particleCount() == 0) return;
+  const Picture* picture = nullptr;
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (Sprite* sprite = r.sprite.Get(); sprite && sprite->hasTexture()) {
+    // Rasterised for the largest size a particle of this system reaches, so that growing
+    // particles do not ask for a new picture every frame.
+    float largest = system->startSize *
+                    std::max({system->sizeOverLifetimeStart, system->sizeOverLifetimeEnd, 0.f});
+    float drawScale = mapping_.ToPixels(largest) / std::max(sprite->rect().width, 1.f);
+    picture = textures_.Get(sprite->texture(), drawScale);
+    if (!picture || picture->nativeWidth <= 0 || picture->nativeHeight <= 0) return;
+    const Rect& rect = sprite->rect();
+    u0 = rect.x / picture->nativeWidth;
+    u1 = rect.xMax() / picture->nativeWidth;
+    v0 = rect.y / picture->nativeHeight;
+    v1 = rect.yMax() / picture->nativeHeight;
+  }
+  Color tint = Tint(r.color, MaterialTint(r));
+  float w = mapping_.viewport.width * mapping_.scale, h = mapping_.viewport.height * mapping_.scale;
+  vertices_.clear();
+  indices_.clear();
+  for (const Particle& p : system->particles()) {
+    if (p.size <= 0) continue;
+    Vector2 c = mapping_.ToPixel(system->WorldPosition(p));
+    float half = mapping_.ToPixels(p.size) * 0.5f;
+    if (c.x + half < 0 || c.y + half < 0 || c.x - half > w || c.y - half > h) continue;
+    SDL_Color color = ToSdlColor(Tint(p.color, tint));
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{c.x - half, c.y + half}, color, {u0, v1}});
+    vertices_.push_back(SDL_Vertex{{c.x + half, c.y + half}, color, {u1, v1}});
+    vertices_.push_back(SDL_Vertex{{c.x + half, c.y - half}, color, {u1, v0}});
+    vertices_.push_back(SDL_Vertex{{c.x - half, c.y - half}, color, {u0, v0}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  if (vertices_.empty()) return;
+  SDL_Texture* texture = picture ? picture->texture : nullptr;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, MaterialBlend(r));
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, MaterialBlend(r));
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++drawCalls_;
+}
+
 void ScenePainter::DrawText(Text& text) {
+  Flush();
   if (text.text.empty() || text.fontSize <= 0) return;
   Transform& t = text.transform();
   Vector2 anchor;

@@ -1,12 +1,18 @@
 #pragma once
-// Draws single renderers (sprites, meshes, text) into the present render target through one
-// camera's view mapping. The vertex buffers are reused, so steady frames do not allocate.
+// Draws single renderers (sprites, meshes, particles, text) into the present render target
+// through one camera's view mapping. Sprites that follow each other in the draw order with the
+// same picture and blend mode are gathered and sent as one batch of triangles; any other draw,
+// and the end of a pass (Flush), sends the open batch first, so the order on screen is the draw
+// order. A lone upright sprite is copied as a rectangle instead. The vertex buffers are reused,
+// so steady frames do not allocate.
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/render/font_cache.h"
+#include "platform/render/rect.h"
+#include "platform/render/sprite_batching.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/view_mapping.h"
 
@@ -15,6 +21,7 @@ namespace ember {
 class Renderer;
 class SpriteRenderer;
 class MeshRenderer;
+class ParticleSystemRenderer;
 class Text;
 
 SDL_Color ToSdlColor(Color c);
@@ -28,20 +35,34 @@ class ScenePainter {
   // Screen-space text is laid out on the reference screen and scaled by this.
   void SetCanvasScale(float scale) { canvasScale_ = scale; }
   const ViewMapping& mapping() const { return mapping_; }
+  // On by default; TurnedOnly on the software renderer, which copies rectangles several times
+  // faster than it fills triangles.
+  void SetBatching(SpriteBatching batching) {
+    Flush();
+    batching_ = batching;
+  }
+  SpriteBatching batching() const { return batching_; }
 
   // Draws any kind of renderer; renderers that only cast shadows draw nothing here.
   void Draw(Renderer& renderer);
+  // Queues the sprite in the open batch (it is on screen after the next Flush at the latest).
   void DrawSprite(SpriteRenderer& renderer);
   void DrawMesh(MeshRenderer& renderer);
+  void DrawParticles(ParticleSystemRenderer& renderer);
   void DrawText(Text& text);
+  // Sends the queued sprites. Call at the end of every pass, before the target changes.
+  void Flush();
 
+  // SDL draws sent: one per batch, mesh, particle system and line of text.
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }
 
  private:
   bool OutsideView(const SDL_Vertex* v, int count) const;
-  bool DrawAsRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad, bool flipX,
-                       bool flipY);
+  const Picture* SpritePicture(const std::string& path, float drawScale, SDL_BlendMode blend);
+  static bool Upright(const SDL_Vertex* quad, bool& upright);
+  void CopyRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad, bool flipX,
+                     bool flipY);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
@@ -49,6 +70,21 @@ class ScenePainter {
   ViewMapping mapping_;
   float canvasScale_ = 1;
   int drawCalls_ = 0;
+  SpriteBatching batching_ = SpriteBatching::On;
+  bool software_ = false;
+  // The open sprite batch: its picture and blend, and what the rectangle copy of a lone sprite
+  // needs (the quads in batchVertices_ already carry the flips in their texture coordinates).
+  struct Batch {
+    const Picture* picture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    int sprites = 0;
+    Rect rect{};
+    bool flipX = false, flipY = false;
+    bool upright = false;
+    std::string path;  // the picture's file
+  } batch_;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<std::string> lines_;

@@ -114,7 +114,7 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  Picture picture{texture, surface->w, surface->h, nativeW, nativeH};
+  Picture picture{texture, surface->w, surface->h, nativeW, nativeH, bucket};
   SDL_FreeSurface(surface);
   Entry& entry = pictures_[{path, bucket}];
   entry = Entry{picture, frame_, svg};

@@ -16,6 +16,7 @@ struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;                // the texture's pixels
   float nativeWidth = 0, nativeHeight = 0;  // the file's own size in pixels
+  float scale = 1;                          // of the native size it was rasterised at (PNG: 1)
 };
 
 class TextureCache {

@@ -1,0 +1,7 @@
+#include "platform/render/particle_system_renderer.h"
+
+#include "platform/component_registry.h"
+
+namespace ember {
+EMBER_REGISTER_COMPONENT(ParticleSystemRenderer);
+}  // namespace ember
