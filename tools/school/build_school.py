@@ -157,7 +157,8 @@ def gas_tube(x, y=0, name="GasTube", lying=False):
     if lying:
         bomb.update(Radius=4, Force=10, IsDirected=True, Direction=[1, 0], DirectionIsWorld=False)
         return {"name": name, "position": [x, on_floor(0.6, y)], "components": [
-            sprite("GasTubeLying", 3), {"type": "BoxCollider2D", "size": [1.36, 0.5]}, bomb]}
+            sprite("GasTubeLying", 3),
+            {"type": "BoxCollider2D", "size": [1.36, 0.5]}, bomb]}
     bomb.update(Radius=5, Force=8)
     return {"name": name, "position": [x, on_floor(1.4, y)], "components": [
         sprite("GasTube", 3), {"type": "BoxCollider2D", "size": [0.5, 1.36]}, bomb]}
@@ -351,6 +352,10 @@ def write_effects():
 
 # ---- chunks ----------------------------------------------------------------------------------
 
+# Desks and dining tables are solid down to the floor: with open space under their tops a
+# crate pushed along the floor jams there, tilted, and pins the flame under it.
+DESK = [1.92, 1.16]
+TABLE = [3.92, 1.16]
 CHAIR_Y = on_floor(1.2)
 CRATE_Y = on_floor(1.0)
 BLUE_LAMP = [0.7, 0.82, 1, 1]
@@ -408,8 +413,8 @@ def classroom_chunks():
     return {
         "KlassrumBankar": chunk("KlassrumBankar", floor_and_ceiling(room) + [
             decor("Blackboard", [0, 2.2], "Blackboard", -1),
-            solid("Desk", [-2.5, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
-            solid("Desk2", [2.2, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
+            solid("Desk", [-2.5, on_floor(1.2)], "SchoolDesk", DESK),
+            solid("Desk2", [2.2, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [-1.1, CHAIR_Y]),
             loose("props/Chair", [3.6, CHAIR_Y]),
             sprinkler(-0.5),
@@ -424,14 +429,14 @@ def classroom_chunks():
             lane()]),
         "KlassrumBalk": chunk("KlassrumBalk", floor_and_ceiling(room) + [
             solid("Beam", [-1, CEILING - 1.5], "Beam", [0.92, 3]),
-            solid("Desk", [2.5, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
+            solid("Desk", [2.5, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [1.2, CHAIR_Y]),
             fan(-4),
             lane()]),
         "KlassrumAnslag": chunk("KlassrumAnslag", floor_and_ceiling(room) + [
             curtain(-4.4),
             notice_board(-2.2, 1.5),
-            solid("Desk", [2.8, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
+            solid("Desk", [2.8, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [1.4, CHAIR_Y]),
             sprinkler(1.5),
             lane()]),
@@ -444,7 +449,7 @@ def dining_chunks():
     room = "DiningHall"
     return {
         "MatsalBord": chunk("MatsalBord", floor_and_ceiling(room) + [
-            solid("Table", [0, on_floor(1.2)], "LongTable", [3.92, 0.22], 1, [0, 0.48]),
+            solid("Table", [0, on_floor(1.2)], "LongTable", TABLE),
             loose("props/Stool", [-2.6, on_floor(0.72)]),
             loose("props/Stool", [2.6, on_floor(0.72)]),
             lamp([0, CEILING - 0.35], WARM_LAMP, 0.8),
@@ -457,8 +462,8 @@ def dining_chunks():
             lane()]),
         "MatsalPelare": chunk("MatsalPelare", floor_and_ceiling(room) + [
             solid("Beam", [-2, CEILING - 1.5], "Beam", [0.92, 3]),
-            solid("Table", [2, on_floor(1.2)], "LongTable", [3.92, 0.22], 1, [0, 0.48]),
-            gas_tube(-0.6, lying=True),
+            solid("Table", [2, on_floor(1.2)], "LongTable", TABLE),
+            gas_tube(-3.0, lying=True),
             lamp([3.5, CEILING - 0.35], WARM_LAMP, 0.7),
             lane()]),
         "MatsalKok": chunk("MatsalKok", floor_and_ceiling(room) + [
@@ -637,7 +642,10 @@ def write_scene():
         "name": "Flame", "tag": "Player", "position": [4, 0.68], "components": [
             {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 1, "gravityScale": 0.6,
              "freezeRotation": True, "sleepMode": "NeverSleep"},
-            {"type": "CircleCollider2D", "radius": 0.36, "friction": 0.1},
+            # No friction: deep in a round the forward force grows so large that any friction
+            # would pin the flame to the face of a beam, a crate or a bookcase instead of
+            # letting it slide past.
+            {"type": "CircleCollider2D", "radius": 0.36, "friction": 0},
             {"type": "Player", "body": {"ref": "."}, "Flame": {"ref": "Visual"},
              "Lift": 10, "DownForce": -1, "BoostForce": 8,
              "VelocityToDrag": {"keys": [{"time": t, "value": v} for t, v in VELOCITY_TO_DRAG]}}],
