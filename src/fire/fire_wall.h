@@ -4,8 +4,8 @@
 // section speed plus SpeedOffsetToSectionSpeed, every new fire pulls the goal to 1 unit behind
 // that tile, and the wall follows its goal on a spring at the camera's height. When the flame
 // falls behind it during play, the round is lost. While it burns it plays the looping "Burning",
-// louder and more to the side the nearer it is to the camera; the sound fades out during a
-// pause and when the wall goes out.
+// louder the nearer it is to the camera and panned towards its side; the sound fades out during
+// a pause and when the wall goes out.
 #include "core/spring_one.h"
 #include "platform/audio/audio_source.h"
 #include "platform/behaviour.h"
