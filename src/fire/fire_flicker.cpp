@@ -1,0 +1,70 @@
+#include "fire/fire_flicker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+
+namespace ember {
+
+EMBER_REGISTER_COMPONENT(FireFlicker);
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+// The golden ratio's fraction spreads consecutive instance ids evenly over the cycle.
+constexpr double kGoldenFraction = 0.6180339887498949;
+
+float Fraction(double x) {
+  return static_cast<float>(x - std::floor(x));
+}
+
+}  // namespace
+
+void FireFlicker::Awake() {
+  phase = Fraction(static_cast<double>(GetInstanceID()) * kGoldenFraction);
+  target = gameObject()->GetComponent<SpriteRenderer>();
+  restScale = writtenScale = transform().localScale();
+  if (SpriteRenderer* r = target.Get()) restAlpha = writtenAlpha = r->color.a;
+}
+
+// A copy taken back from the pool shows its present frame at once, not the one it left with.
+void FireFlicker::OnEnable() {
+  Apply(Time::time());
+}
+
+void FireFlicker::Update() {
+  Apply(Time::time());
+}
+
+void FireFlicker::Apply(float time) {
+  // Time in flicker frames; the phase shifts the loop and both swings by its share of them.
+  const double frames = static_cast<double>(time) * std::max(FramesPerSecond, 0.f);
+  SpriteRenderer* r = target.Get();
+  if (r && !Sprites.empty()) {
+    const auto count = static_cast<long long>(Sprites.size());
+    const auto step =
+        static_cast<long long>(std::floor(frames + phase * static_cast<double>(count)));
+    if (Sprite* frame = Sprites[static_cast<std::size_t>(step % count)].Get()) r->sprite = frame;
+  }
+
+  Transform& t = transform();
+  if (t.localScale() != writtenScale) restScale = t.localScale();
+  const float swing = std::sin(kTwoPi * Fraction(frames / kScaleSwingFrames + phase));
+  const float s = 1 + ScaleWobble * swing;
+  writtenScale = {restScale.x * s, restScale.y * s, restScale.z};
+  t.SetLocalScale(writtenScale);
+
+  if (!r) return;
+  if (r->color.a != writtenAlpha) restAlpha = r->color.a;
+  const float dip =
+      0.5f + 0.5f * std::sin(kTwoPi * Fraction(frames / kAlphaSwingFrames + 2 * phase));
+  writtenAlpha = restAlpha * (1 - AlphaWobble * dip);
+  r->color.a = writtenAlpha;
+}
+
+}  // namespace ember
