@@ -29,6 +29,8 @@ class PlayerMoodTest : public FlameFixture {
  protected:
   void SetUp() override {
     FlameFixture::SetUp();
+    // The fire wall woken by the first fire would catch the flame, which stays near the start.
+    level->Invincible = true;
     GameObject* grid = GameObject::Create("FireSystem");
     fire = grid->AddComponent<FireSystem>();
     fire->layerMask = 1 << kFlammable;
@@ -80,6 +82,11 @@ class PlayerMoodTest : public FlameFixture {
   std::vector<std::string> HeardNext(const std::vector<std::string>& list) {
     engine.RunFrames(1);
     return Playing(list);
+  }
+
+  // The fire grid has a burning tile where `point` lies (fire spreads on from there by itself).
+  bool Burns(Vector2 point) const {
+    return fire->Grid().contains(FireSystem::Key(fire->TileAt(point)));
   }
 
   FireSystem* fire = nullptr;
@@ -185,17 +192,18 @@ TEST_F(PlayerMoodTest, StandingInASpraySoaksUntilThreeSecondsAfterTheLastStep) {
 
 TEST_F(PlayerMoodTest, AKnockThatStartsAFireCracklesInsteadOfSparking) {
   SeparateKnock({0, kFloorTop});
+  EXPECT_TRUE(Burns({0, kFloorTop}));
   EXPECT_EQ(HeardNext(Player::SfxCatchFire).size(), 1u);
   EXPECT_TRUE(Playing(Player::SfxCollidSparkObject).empty());
-  EXPECT_EQ(fire->GetFireCount(), 1);
 
   // The same knock sets a tile far away alight 0.2 s later: no sound at all.
   engine.RunFor(0.2);
   ASSERT_TRUE(Playing(Player::SfxCatchFire).empty());
+  ASSERT_FALSE(Burns({30, kFloorTop}));
   Touch({30, kFloorTop});
+  EXPECT_TRUE(Burns({30, kFloorTop}));
   EXPECT_TRUE(HeardNext(Player::SfxCatchFire).empty());
   EXPECT_TRUE(Playing(Player::SfxCollidSparkObject).empty());
-  EXPECT_EQ(fire->GetFireCount(), 2);
 
   // More than 0.3 s after the last crackle a new fire crackles again, still the same knock.
   engine.RunFor(0.15);
@@ -210,7 +218,7 @@ TEST_F(PlayerMoodTest, ANewKnockThatStartsNoFireSparks) {
     Vector2 point;
   };
   SeparateKnock({0, kFloorTop});  // that tile burns from now on
-  for (Case c : {Case{"burning tile", {0, kFloorTop}}, Case{"nothing flammable", {0, 5}}}) {
+  for (Case c : {Case{"burning tile", {0, kFloorTop}}, Case{"nothing flammable", {70, 5}}}) {
     engine.RunFor(0.6);
     ASSERT_TRUE(Playing(Player::SfxCollidSparkObject).empty());
     Touch(c.point);
@@ -222,8 +230,9 @@ TEST_F(PlayerMoodTest, ANewKnockThatStartsNoFireSparks) {
 TEST_F(PlayerMoodTest, FlyingIntoTheWallSetsItAlightOnce) {
   StartPlaying();
   engine.RunFor(0.6);
+  ASSERT_FALSE(Burns({kWallFace, 0}));
   FlyIntoTheWall(1);
-  EXPECT_EQ(fire->GetFireCount(), 1);
+  EXPECT_TRUE(Burns({kWallFace, 0}));
   EXPECT_EQ(Playing(Player::SfxCatchFire).size(), 1u);
   engine.RunFor(0.6);
   FlyIntoTheWall(1);
