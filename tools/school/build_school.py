@@ -331,7 +331,7 @@ def write_effects():
              "Sprites": [{"asset": f"sprites/FireTile{i}"} for i in (1, 2, 3)],
              "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}],
         "children": [{"name": "Glow", "position": [0, 0.2], "components": [
-            {"type": "Light", "color": FIRE_ORANGE, "intensity": 0.7, "range": 2.4}]}]})
+            {"type": "Light", "color": FIRE_ORANGE, "intensity": 0.5, "range": 2.2}]}]})
     # A gas tube going off: a burst of glowing embers thrown out all round, fading from yellow
     # to dark orange, and a bright orange light. The whole effect switches itself off with its
     # last ember (the light with it); the bomb hands it back to the pool later.
