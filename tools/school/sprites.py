@@ -333,7 +333,10 @@ def smooth_path(points, cusps=()):
     return d + "Z"
 
 
-# The fire wall's outline (400 x 900 pixels): up the trailing left side, along a crown of tall
+# The fire wall is 3 units wide: its right edge stands at the wall's body, its trigger covers
+# the 3 units behind it.
+WALL_WIDTH = 300
+# The fire wall's outline (drawn on a 400 x 900 grid, squeezed to WALL_WIDTH): up the trailing left side, along a crown of tall
 # tongues, down the leading right edge with tongues licking forward. Tips are marked "t".
 WALL_OUTLINE = [
     (0, 900, ""), (0, 330, ""), (16, 250, ""), (40, 120, "t"), (68, 236, ""), (102, 44, "t"),
@@ -349,7 +352,7 @@ def wall_layer_path(shrink_x, shrink_y, margin):
     layer hugs the right side and its tongues stand lower."""
     pts, cusps = [], []
     for i, (x, y, kind) in enumerate(WALL_OUTLINE):
-        nx = 400 - margin - (400 - x) * shrink_x
+        nx = (400 - margin - (400 - x) * shrink_x) * WALL_WIDTH / 400
         ny = 900 - (900 - y) * shrink_y
         pts.append((nx, ny))
         if kind == "t":
@@ -358,18 +361,18 @@ def wall_layer_path(shrink_x, shrink_y, margin):
 
 
 def fire_wall():
-    """The wall of fire that chases the flame: 4 units wide, 9 tall, from below the floor to
+    """The wall of fire that chases the flame: 3 units wide, 9 tall, from below the floor to
     above the ceiling. A crown of tall licking tongues; it trails off to the left and burns
     hottest on its right, leading edge."""
     defs = (hgrad("trail", [(0, "#c8300c", 0), (22, "#d83c10", 0.8), (45, "#e84a14", 1),
                             (100, "#ff5a18", 1)]) +
             hgrad("hot", [(0, "#ffe070", 0.6), (100, "#fff6d0", 1)]))
-    body = (f'<path d="{wall_layer_path(1, 1, 0)}" fill="url(#trail)" stroke="#a82c0a" '
+    body = (f'<path d="{wall_layer_path(1, 1, 16)}" fill="url(#trail)" stroke="#a82c0a" '
             f'stroke-width="24" stroke-linejoin="round" stroke-opacity="0.85"/>\n')
-    body += f'<path d="{wall_layer_path(0.8, 0.9, 14)}" fill="#ff8424"/>\n'
-    body += f'<path d="{wall_layer_path(0.56, 0.76, 26)}" fill="#ffc23a"/>\n'
-    body += f'<path d="{wall_layer_path(0.3, 0.6, 40)}" fill="url(#hot)"/>\n'
-    return svg(400, 900, body, defs)
+    body += f'<path d="{wall_layer_path(0.8, 0.9, 28)}" fill="#ff8424"/>\n'
+    body += f'<path d="{wall_layer_path(0.56, 0.76, 40)}" fill="#ffc23a"/>\n'
+    body += f'<path d="{wall_layer_path(0.3, 0.6, 54)}" fill="url(#hot)"/>\n'
+    return svg(WALL_WIDTH, 900, body, defs)
 
 
 def explosion_glow():
