@@ -332,22 +332,33 @@ def write_effects():
              "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}],
         "children": [{"name": "Glow", "position": [0, 0.2], "components": [
             {"type": "Light", "color": FIRE_ORANGE, "intensity": 0.5, "range": 2.2}]}]})
-    # A gas tube going off: a burst of glowing embers thrown out all round, fading from yellow
-    # to dark orange, and a bright orange light. The whole effect switches itself off with its
-    # last ember (the light with it); the bomb hands it back to the pool later.
+    # A gas tube going off: a fireball that swells in the middle, a ring of glowing embers
+    # thrown out all round, fast sparks that fall, all fading from yellow to dark orange, and a
+    # bright orange light. The whole effect switches itself off with its last ember (the light
+    # with it); the bomb hands it back to the pool later.
+    def burst(count, lifetime, speed, size, grow, colour, gravity=0, order=9, **extra):
+        system = {"type": "ParticleSystem", "duration": 0.3, "loop": False, "playOnAwake": True,
+                  "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+                  "startColor": colour, "gravityModifier": gravity,
+                  "simulationSpace": "World", "maxParticles": 64, "rateOverTime": 0,
+                  "bursts": [{"time": 0, "count": count}], "shapeAngle": 180,
+                  "shapeRadius": 0.3, "colorOverLifetimeStart": [1, 1, 1, 1],
+                  "colorOverLifetimeEnd": [1, 0.35, 0.08, 0],
+                  "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": grow}
+        system.update(extra)
+        return [system, {"type": "ParticleSystemRenderer",
+                         "sprite": {"asset": "sprites/ExplosionGlow"}, "sortingOrder": order,
+                         "sharedMaterial": {"asset": "materials/FireGlow"}}]
+
     write_json("templates/effects/Explosion.json", {
-        "name": "Explosion", "components": [
-            {"type": "ParticleSystem", "duration": 0.3, "loop": False, "playOnAwake": True,
-             "startLifetime": 0.6, "startSpeed": 6, "startSize": 0.6,
-             "startColor": [1, 0.86, 0.5, 1], "simulationSpace": "World", "maxParticles": 64,
-             "stopAction": "Disable", "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}],
-             "shapeAngle": 180, "shapeRadius": 0.3,
-             "colorOverLifetimeStart": [1, 1, 1, 1], "colorOverLifetimeEnd": [1, 0.35, 0.08, 0],
-             "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": 2.2},
-            {"type": "ParticleSystemRenderer", "sprite": {"asset": "sprites/ExplosionGlow"},
-             "sortingOrder": 9, "sharedMaterial": {"asset": "materials/FireGlow"}}],
-        "children": [{"name": "Light", "components": [
-            {"type": "Light", "color": [1, 0.55, 0.2, 1], "intensity": 1.6, "range": 6}]}]})
+        "name": "Explosion",
+        "components": burst(40, 0.6, 6, 0.6, 2.2, [1, 0.86, 0.5, 1], stopAction="Disable"),
+        "children": [
+            {"name": "Fireball", "components": burst(14, 0.5, 1.5, 1.6, 2.2, [1, 0.95, 0.75, 1])},
+            {"name": "Sparks", "components": burst(16, 0.45, 11, 0.28, 0.4, [1, 1, 0.85, 1],
+                                                    gravity=0.5)},
+            {"name": "Light", "components": [
+                {"type": "Light", "color": [1, 0.55, 0.2, 1], "intensity": 1.6, "range": 6}]}]})
 
 
 # ---- chunks ----------------------------------------------------------------------------------
