@@ -692,9 +692,15 @@ def write_scene():
         loose("props/Chair", [6.4, CHAIR_Y], "Chair1"),
         loose("props/Crate", [1.2, CRATE_Y], "Crate4")]}
     level = {"name": "Level", "components": [{"type": "Level", "NonBlockingAreaLayer": 256}]}
+    # The floors and ceilings burn from one end of the strip to the other, and each new fire
+    # pulls the fire wall to 1 unit behind it. A burning tile tries a random one of its four
+    # neighbours every spreadSpeed seconds, and at the building's heights only the one ahead is
+    # free, so a fire front runs at about 1 / (4 x spreadSpeed) units a second. At 0.033 s that
+    # is 7.5 units/s, faster than the flame (3.5 to 8), and one brush of the floor would send the
+    # wall past it; at 0.1 s the front creeps at about 2 units/s and stays behind.
     fire = {"name": "FireSystem", "components": [{
         "type": "FireSystem", "TileSize": 1, "FireMediumPrefab": {"template": "effects/FireMedium"},
-        "layerMask": FLAMMABLE_MASK, "running": True, "spreadSpeed": 0.033, "DepthOffset": -1}]}
+        "layerMask": FLAMMABLE_MASK, "running": True, "spreadSpeed": 0.1, "DepthOffset": -1}]}
     write_json("scenes/Generator.json",
                {"objects": [level, flame, camera, generator, fire, props]})
 
