@@ -16,6 +16,32 @@ FLOOR = -3.12
 CEILING = 4.48
 SLAB = 0.7
 
+# What burns. The fire grid sets a tile alight only where a collider on the flammable layer
+# overlaps it, and a sprinkler's rays put out whatever they hit first on that layer. So the
+# flammable layer holds what would burn in a real school: the wooden floors and the ceiling
+# panels (fire runs along them sideways), wooden furniture (desks, the teacher's desk, dining
+# tables, bookcases, beams), the loose crates, chairs and stools, and the paper and cloth of
+# notice boards and curtains (flammable triggers the flame flies through). Metal and stone stay
+# on the default layer: the lockers, the steel dining-hall counter, the stairs, end walls and
+# landings of concrete, the gas tubes and the sprinklers. Every other trigger (lane markers,
+# sprinkler areas, pickups, air streams, the finish line) stays off the flammable layer too: the
+# fire grid's overlap test and the sprinkler rays count triggers, so a trigger there would
+# burn or stop the spray in mid-air.
+FLAMMABLE_LAYER = 10
+FLAMMABLE_MASK = 1 << FLAMMABLE_LAYER
+BURNS = {"SchoolDesk", "LongTable", "Bookcase", "Beam"}
+
+
+STONE = {"CeilingStep", "CeilingLamp"}
+
+
+def burns(sprite_name):
+    """Floors, ceilings and wooden furniture burn; the concrete ceiling steps of the stairs
+    do not."""
+    if sprite_name in STONE:
+        return False
+    return sprite_name in BURNS or sprite_name.startswith(("Floor", "Ceiling"))
+
 
 def write(path, text):
     full = os.path.join(ROOT, path)
@@ -44,14 +70,18 @@ FURNITURE = {"Locker", "Bookcase", "SchoolDesk", "LongTable", "Counter", "Beam"}
 
 
 def solid(name, pos, sprite_name, size, order=1, offset=None):
-    """A piece of the building the flame bumps into: a sprite and a box collider."""
+    """A piece of the building the flame bumps into: a sprite and a box collider, on the
+    flammable layer when it is made of something that burns."""
     collider = {"type": "BoxCollider2D", "size": size}
     if offset:
         collider["offset"] = offset
     components = [sprite(sprite_name, order), collider]
     if sprite_name in FURNITURE:
         components.append(SHADOW)
-    return {"name": name, "position": pos, "components": components}
+    o = {"name": name, "position": pos, "components": components}
+    if burns(sprite_name):
+        o["layer"] = FLAMMABLE_LAYER
+    return o
 
 
 def decor(name, pos, sprite_name, order=-1):
@@ -90,6 +120,96 @@ def chunk(name, children, left=-5, right=5, lanes=("Lane",)):
 
 def on_floor(height, y=0):
     return y + FLOOR + height / 2
+
+
+def under_ceiling(height, y=0):
+    return y + CEILING - height / 2
+
+
+# ---- hazards, pickups and the finish line ----------------------------------------------------
+# All of these sit inside the lane band and none fills its whole height: the flame can always
+# get past.
+
+def trigger_box(size, offset=None):
+    c = {"type": "BoxCollider2D", "isTrigger": True, "size": size}
+    if offset:
+        c["offset"] = offset
+    return c
+
+
+def sprinkler(x, y=0, name="Sprinkler"):
+    """A sprinkler on its pipe under the ceiling. Its area reaches 4 units down and is 2.6
+    wide; the spray below it is shown once the flame has set it off."""
+    head_y = under_ceiling(0.8, y)
+    return {"name": name, "position": [x, head_y], "components": [
+        sprite("Sprinkler", 2),
+        trigger_box([2.6, 4.0], [0, -2.0]),
+        {"type": "Sprinkler", "SprinklerActivatedObject": {"ref": "Spray"}}],
+        "children": [{"name": "Spray", "active": False, "position": [0, -2.2],
+                      "components": [sprite("Spray", 7)]}]}
+
+
+def gas_tube(x, y=0, name="GasTube", lying=False):
+    """A kitchen gas tube. Standing, it blasts everything near it outwards; lying on its side
+    (valve forwards) it throws the flame along itself, forwards."""
+    bomb = {"type": "Bomb", "ExplosionPrefab": {"template": "effects/Explosion"},
+            "ExplosionDelay": 0.2}
+    if lying:
+        bomb.update(Radius=4, Force=10, IsDirected=True, Direction=[1, 0], DirectionIsWorld=False)
+        return {"name": name, "position": [x, on_floor(0.6, y)], "components": [
+            sprite("GasTubeLying", 3),
+            {"type": "BoxCollider2D", "size": [1.36, 0.5]}, bomb]}
+    bomb.update(Radius=5, Force=8)
+    return {"name": name, "position": [x, on_floor(1.4, y)], "components": [
+        sprite("GasTube", 3), {"type": "BoxCollider2D", "size": [0.5, 1.36]}, bomb]}
+
+
+def vent(x, y=0, force=3, name="Vent"):
+    """A ventilation shaft in the floor: its updraft throws the flame up."""
+    return {"name": name, "position": [x, y + FLOOR + 0.04], "components": [
+        sprite("FloorVent", 2),
+        trigger_box([1.6, 2.8], [0, 1.4]),
+        {"type": "AreaForce", "Direction": [0, 1], "Force": force}],
+        "children": [{"name": "Draft", "position": [0, 1.5],
+                      "components": [sprite("Updraft", 4)]}]}
+
+
+def fan(x, y=0, force=3, name="Fan"):
+    """A pedestal fan on the floor; the air in front of it pushes the flame forwards."""
+    blast = [1.8, 0.5]
+    return {"name": name, "position": [x, on_floor(2.2, y)], "components": [sprite("Fan", 2)],
+            "children": [
+                {"name": "Blast", "position": blast, "components": [
+                    trigger_box([2.6, 1.6]),
+                    {"type": "AreaForce", "Direction": [1, 0], "Force": force}]},
+                {"name": "Draft", "position": blast, "components": [sprite("Draft", 4)]}]}
+
+
+def notice_board(x, height, y=0, name="NoticeBoard"):
+    """A cork board full of paper on the wall: the flame flies through and sets it alight."""
+    return {"name": name, "layer": FLAMMABLE_LAYER, "position": [x, y + height],
+            "components": [sprite("NoticeBoard", 0), trigger_box([1.9, 1.3]),
+                           {"type": "FlammableTrigger"}]}
+
+
+def curtain(x, y=0, name="Curtain"):
+    """A curtain hanging from the ceiling, nearly 4 units long; it burns like the notice
+    board."""
+    return {"name": name, "layer": FLAMMABLE_LAYER, "position": [x, under_ceiling(3.96, y)],
+            "components": [sprite("Curtain", 1), trigger_box([1.0, 3.8]),
+                           {"type": "FlammableTrigger"}]}
+
+
+def pickups(x0, height, count, step=1.0, y=0):
+    """A row of matchboxes to collect, on the line the flame should take."""
+    return [loose("props/Matchbox", [x0 + i * step, y + height], f"Matchbox{i + 1}")
+            for i in range(count)]
+
+
+def finish_line(x, y=0):
+    """The finish: a trigger from the floor to the ceiling."""
+    return {"name": "Finish", "position": [x, y + 0.68], "components": [
+        trigger_box([0.6, 7.6]), {"type": "TriggerFinish"}]}
 
 
 # ---- sprites -------------------------------------------------------------------------------
@@ -137,31 +257,116 @@ def write_sprites():
     write("sprites/Doorway.svg", S.doorway())
     write("sprites/Railing.svg", S.railing())
     write("resources/missing_sprite.svg", S.missing_sprite())
+    # Fire and hazards.
+    for i in (1, 2, 3):
+        write(f"sprites/FireTile{i}.svg", S.fire_tile(i))
+    write("sprites/FireWall.svg", S.fire_wall())
+    write("sprites/ExplosionGlow.svg", S.explosion_glow())
+    write("sprites/Sprinkler.svg", S.sprinkler())
+    write("sprites/Spray.svg", S.spray())
+    write("sprites/GasTube.svg", S.gas_tube())
+    write("sprites/GasTubeLying.svg", S.gas_tube_lying())
+    write("sprites/FloorVent.svg", S.floor_vent())
+    write("sprites/Draft.svg", S.draft())
+    write("sprites/Updraft.svg", S.draft(upwards=True))
+    write("sprites/Fan.svg", S.fan())
+    write("sprites/Matchbox.svg", S.matchbox())
+    write("sprites/NoticeBoard.svg", S.notice_board())
+    write("sprites/Curtain.svg", S.curtain())
+    write("sprites/ExitPortal.svg", S.exit_portal())
+    write("sprites/ExitSign.svg", S.exit_sign())
+    write("sprites/HallWall.svg", S.hall_wall())
+    write("sprites/FloorHall.svg", S.floor_strip("#4a4d52", "#404347"))
+    write("sprites/GroundYard.svg", S.floor_strip("#2c3136", "#25292d"))
+    write("sprites/Fence.svg", S.fence())
+    write("sprites/StreetLamp.svg", S.street_lamp())
+    write("sprites/CeilingHall.svg", S.floor_strip("#34383e", S.darker("#34383e", 0.85)))
 
 
 # ---- loose bodies ----------------------------------------------------------------------------
 
 def write_props():
+    # Loose furniture is wood and burns.
     write_json("templates/props/Crate.json", {
-        "name": "Crate", "components": [
+        "name": "Crate", "layer": FLAMMABLE_LAYER, "components": [
             sprite("CrateBox", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.5, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.96, 0.96], "friction": 0.4}]})
     write_json("templates/props/Chair.json", {
-        "name": "Chair", "components": [
+        "name": "Chair", "layer": FLAMMABLE_LAYER, "components": [
             sprite("Chair", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.4, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.62, 0.56], "offset": [0.05, -0.3]},
             {"type": "BoxCollider2D", "size": [0.14, 1.1], "offset": [-0.23, 0]}]})
     write_json("templates/props/Stool.json", {
-        "name": "Stool", "components": [
+        "name": "Stool", "layer": FLAMMABLE_LAYER, "components": [
             sprite("Stool", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.3, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.7, 0.7]}]})
+    # The pickup: a matchbox that drifts away from the flame until it is caught. It bobs 2
+    # units down and up, so a row placed in the middle of a room stays inside it.
+    write_json("templates/props/Matchbox.json", {
+        "name": "Matchbox", "components": [
+            sprite("Matchbox", 5),
+            {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.36},
+            {"type": "Pickup", "Speed": 5, "VerticalDistance": 2, "VerticalSpeed": 1}]})
+
+
+# ---- fire effects --------------------------------------------------------------------------
+
+FIRE_ORANGE = [1, 0.58, 0.26, 1]
+
+
+def write_effects():
+    write_json("materials/FireGlow.json", {"type": "Material", "fields": {
+        "shader": "Sprites/Additive", "blendMode": "Additive"}})
+    # The flame shown on every burning tile (pooled by the fire grid). It draws over the
+    # building and under the flame (10-11); its small light makes a burning floor light the
+    # room around it.
+    write_json("templates/effects/FireMedium.json", {
+        "name": "FireMedium", "components": [
+            {"type": "SpriteRenderer", "sprite": {"asset": "sprites/FireTile1"}, "sortingOrder": 6,
+             "sharedMaterial": {"asset": "materials/FireGlow"}},
+            {"type": "FireFlicker",
+             "Sprites": [{"asset": f"sprites/FireTile{i}"} for i in (1, 2, 3)],
+             "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}],
+        "children": [{"name": "Glow", "position": [0, 0.2], "components": [
+            {"type": "Light", "color": FIRE_ORANGE, "intensity": 0.5, "range": 2.2}]}]})
+    # A gas tube going off: a fireball that swells in the middle, a ring of glowing embers
+    # thrown out all round, fast sparks that fall, all fading from yellow to dark orange, and a
+    # bright orange light. The whole effect switches itself off with its last ember (the light
+    # with it); the bomb hands it back to the pool later.
+    def burst(count, lifetime, speed, size, grow, colour, gravity=0, order=9, **extra):
+        system = {"type": "ParticleSystem", "duration": 0.3, "loop": False, "playOnAwake": True,
+                  "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+                  "startColor": colour, "gravityModifier": gravity,
+                  "simulationSpace": "World", "maxParticles": 64, "rateOverTime": 0,
+                  "bursts": [{"time": 0, "count": count}], "shapeAngle": 180,
+                  "shapeRadius": 0.3, "colorOverLifetimeStart": [1, 1, 1, 1],
+                  "colorOverLifetimeEnd": [1, 0.35, 0.08, 0],
+                  "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": grow}
+        system.update(extra)
+        return [system, {"type": "ParticleSystemRenderer",
+                         "sprite": {"asset": "sprites/ExplosionGlow"}, "sortingOrder": order,
+                         "sharedMaterial": {"asset": "materials/FireGlow"}}]
+
+    write_json("templates/effects/Explosion.json", {
+        "name": "Explosion",
+        "components": burst(40, 0.6, 6, 0.6, 2.2, [1, 0.86, 0.5, 1], stopAction="Disable"),
+        "children": [
+            {"name": "Fireball", "components": burst(14, 0.5, 1.5, 1.6, 2.2, [1, 0.95, 0.75, 1])},
+            {"name": "Sparks", "components": burst(16, 0.45, 11, 0.28, 0.4, [1, 1, 0.85, 1],
+                                                    gravity=0.5)},
+            {"name": "Light", "components": [
+                {"type": "Light", "color": [1, 0.55, 0.2, 1], "intensity": 1.6, "range": 6}]}]})
 
 
 # ---- chunks ----------------------------------------------------------------------------------
 
+# Desks and dining tables are solid down to the floor: with open space under their tops a
+# crate pushed along the floor jams there, tilted, and pins the flame under it.
+DESK = [1.92, 1.16]
+TABLE = [3.92, 1.16]
 CHAIR_Y = on_floor(1.2)
 CRATE_Y = on_floor(1.0)
 BLUE_LAMP = [0.7, 0.82, 1, 1]
@@ -170,6 +375,9 @@ WARM_LAMP = [1, 0.9, 0.65, 1]
 
 
 def corridor_chunks():
+    """The corridor: lockers, beams and bookcases, sprinklers under the ceiling and
+    ventilation shafts in the floor. The two entrance chunks (KorridorEntre, KorridorTrapphus)
+    start every round and stay calm: no hazard in the first 10 units."""
     room = "Corridor"
     return {
         "KorridorEntre": chunk("KorridorEntre", floor_and_ceiling(room) + [
@@ -183,59 +391,98 @@ def corridor_chunks():
             lane()]),
         "KorridorSkap": chunk("KorridorSkap", floor_and_ceiling(room) + [
             solid("Lockers", [-1.5, on_floor(2.6)], "Locker", [1.8, 2.5], 1),
-            lamp([3, CEILING - 0.35], BLUE_LAMP, 0.6),
+            lamp([-3.5, CEILING - 0.35], BLUE_LAMP, 0.6),
+            sprinkler(2.5),
+            *pickups(-2.5, 0.3, 3),
             lane()]),
         "KorridorBalk": chunk("KorridorBalk", floor_and_ceiling(room) + [
             solid("Beam", [1, CEILING - 1.5], "Beam", [0.92, 3]),
             loose("props/Crate", [-3, CRATE_Y]),
+            vent(3.5),
             lane()]),
         "KorridorHylla": chunk("KorridorHylla", floor_and_ceiling(room) + [
             solid("Bookcase", [2, on_floor(2.5)], "Bookcase", [1.92, 2.42]),
             decor("Book", [2.4, on_floor(2.5) + 1.6], "Book", 2),
+            notice_board(-2.5, 1.2),
+            sprinkler(3.2),
+            lane()]),
+        "KorridorTrumma": chunk("KorridorTrumma", floor_and_ceiling(room) + [
+            vent(-2.5, force=3.5),
+            *pickups(-2.2, 2.6, 4, 0.9),
+            loose("props/Crate", [3.2, CRATE_Y]),
+            loose("props/Crate", [4.2, CRATE_Y]),
+            sprinkler(2.8),
+            lamp([0.5, CEILING - 0.35], BLUE_LAMP, 0.5),
             lane()]),
     }
 
 
 def classroom_chunks():
+    """The classroom: desks and chairs, the teacher's desk, curtains and notice boards that
+    burn when the flame flies through them, sprinklers and a fan."""
     room = "Classroom"
     return {
         "KlassrumBankar": chunk("KlassrumBankar", floor_and_ceiling(room) + [
             decor("Blackboard", [0, 2.2], "Blackboard", -1),
-            solid("Desk", [-2.5, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
-            solid("Desk2", [2.2, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
+            solid("Desk", [-2.5, on_floor(1.2)], "SchoolDesk", DESK),
+            solid("Desk2", [2.2, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [-1.1, CHAIR_Y]),
             loose("props/Chair", [3.6, CHAIR_Y]),
+            sprinkler(-0.5),
+            curtain(4.3),
             lane()]),
         "KlassrumKateder": chunk("KlassrumKateder", floor_and_ceiling(room) + [
             solid("TeacherDesk", [-1.5, on_floor(1.2)], "SchoolDesk", [1.92, 1.16], 1),
             solid("Bookcase", [3, on_floor(2.5)], "Bookcase", [1.92, 2.42]),
             lamp([0.5, CEILING - 0.35], GREEN_LAMP),
+            notice_board(0.9, 1.6),
+            *pickups(-3, 0.2, 3),
             lane()]),
         "KlassrumBalk": chunk("KlassrumBalk", floor_and_ceiling(room) + [
             solid("Beam", [-1, CEILING - 1.5], "Beam", [0.92, 3]),
-            solid("Desk", [2.5, on_floor(1.2)], "SchoolDesk", [1.92, 0.2], 1, [0, 0.5]),
+            solid("Desk", [2.5, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [1.2, CHAIR_Y]),
+            fan(-4),
+            lane()]),
+        "KlassrumAnslag": chunk("KlassrumAnslag", floor_and_ceiling(room) + [
+            curtain(-4.4),
+            notice_board(-2.2, 1.5),
+            solid("Desk", [2.8, on_floor(1.2)], "SchoolDesk", DESK),
+            loose("props/Chair", [1.4, CHAIR_Y]),
+            sprinkler(1.5),
             lane()]),
     }
 
 
 def dining_chunks():
+    """The dining hall: long tables and stools, the steel counter, and the kitchen's gas
+    tubes; rows of matchboxes over the tables."""
     room = "DiningHall"
     return {
         "MatsalBord": chunk("MatsalBord", floor_and_ceiling(room) + [
-            solid("Table", [0, on_floor(1.2)], "LongTable", [3.92, 0.22], 1, [0, 0.48]),
+            solid("Table", [0, on_floor(1.2)], "LongTable", TABLE),
             loose("props/Stool", [-2.6, on_floor(0.72)]),
             loose("props/Stool", [2.6, on_floor(0.72)]),
             lamp([0, CEILING - 0.35], WARM_LAMP, 0.8),
+            *pickups(-2, 0.3, 5),
             lane()]),
         "MatsalDisk": chunk("MatsalDisk", floor_and_ceiling(room) + [
             solid("Counter", [-1, on_floor(1.6)], "Counter", [2.92, 1.56], 1),
+            gas_tube(1.1),
             loose("props/Crate", [3, CRATE_Y]),
             lane()]),
         "MatsalPelare": chunk("MatsalPelare", floor_and_ceiling(room) + [
             solid("Beam", [-2, CEILING - 1.5], "Beam", [0.92, 3]),
-            solid("Table", [2, on_floor(1.2)], "LongTable", [3.92, 0.22], 1, [0, 0.48]),
+            solid("Table", [2, on_floor(1.2)], "LongTable", TABLE),
+            gas_tube(-3.0, lying=True),
             lamp([3.5, CEILING - 0.35], WARM_LAMP, 0.7),
+            lane()]),
+        "MatsalKok": chunk("MatsalKok", floor_and_ceiling(room) + [
+            gas_tube(-2.7, name="GasTube"),
+            gas_tube(-2.0, name="GasTube2"),
+            solid("Counter", [2.5, on_floor(1.6)], "Counter", [2.92, 1.56], 1),
+            sprinkler(2.5),
+            *pickups(0, 0.6, 3),
             lane()]),
     }
 
@@ -277,9 +524,40 @@ def stair_branch(name, rise):
         rail["scale"] = [-1, 1]
     children.append(rail)
     children.append(loose("props/Crate", [19, FLOOR + rise + 0.5]))
+    # A ventilation shaft in the stairwell: before the steps going up, it lifts the flame
+    # towards the upper floor; on the lower landing going down, it throws it back up.
+    children.append(vent(2.5) if up else vent(17, y=rise))
     children += [lamp([14, CEILING + rise - 0.35], BLUE_LAMP, 0.6),
                  lane("Lane", (0, 0)), lane("NewLane", (8, rise))]
     return chunk(name, children, left=-5, right=25, lanes=("Lane", "NewLane"))
+
+
+def exit_chunk():
+    """The way out: the entrance hall, its glass front from floor to ceiling with the right
+    door open and the green exit sign over it, the finish line in the doorway, and the
+    schoolyard outside. 30 units long, so the round ends well before anything after it shows."""
+    room = "Hall"
+    door = 5.5
+    children = [decor("HallWall", [0, 0.68], "HallWall", -2)]
+    children += floor_and_ceiling(room)
+    children += [
+        solid("Yard", [10, FLOOR - SLAB / 2], "GroundYard", [10, SLAB], 0),
+        solid("Yard2", [20, FLOOR - SLAB / 2], "GroundYard", [10, SLAB], 0),
+        decor("Fence", [14, on_floor(1.2)], "Fence", -1),
+        decor("Fence2", [21, on_floor(1.2)], "Fence", -1),
+        {"name": "StreetLamp", "position": [13, on_floor(4)],
+         "components": [sprite("StreetLamp", -1)],
+         "children": [{"name": "Light", "position": [0, 1.8], "components": [
+             {"type": "Light", "color": WARM_LAMP, "intensity": 0.8, "range": 5}]}]},
+        lamp([-1.5, CEILING - 0.35], BLUE_LAMP, 0.6),
+        loose("props/Chair", [-3.5, CHAIR_Y]),
+        decor("Portal", [door, 0.68], "ExitPortal", -1),
+        {"name": "ExitSign", "position": [door, 0.5], "components": [sprite("ExitSign", 0)],
+         "children": [{"name": "Light", "position": [0, -0.3], "components": [
+             {"type": "Light", "color": [0.4, 1, 0.6, 1], "intensity": 0.6, "range": 3}]}]},
+        finish_line(door),
+        lane()]
+    return chunk("Utgang", children, left=-5, right=25)
 
 
 def write_chunks():
@@ -288,6 +566,7 @@ def write_chunks():
         all_chunks.update(group)
     all_chunks["TrapphusUpp"] = stair_branch("TrapphusUpp", 2)
     all_chunks["TrapphusNer"] = stair_branch("TrapphusNer", -2)
+    all_chunks["Utgang"] = exit_chunk()
     for name, data in all_chunks.items():
         write_json(f"templates/chunks/{name}.json", data)
 
@@ -308,39 +587,56 @@ def write_backgrounds():
         write_json(f"templates/backgrounds/{name}.json", {
             "name": f"{name}Bakgrund", "children": [
                 layer("Sky", "NightSky", -20, True), layer("Wall", wall, -10, False)]})
+    # The way out has only the night sky behind it: the hall's wall stands in its chunk.
+    write_json("templates/backgrounds/Utgangen.json", {
+        "name": "UtgangenBakgrund", "children": [layer("Sky", "NightSky", -20, True)]})
 
 
+STAIRS = ["TrapphusUpp", "TrapphusNer"]
 SECTIONS = {
     "Korridoren": dict(numbered=False, colour=[0.55, 0.72, 1, 1], intensity=1.25, speed="Normal",
-                       chunks=["KorridorSkap", "KorridorBalk", "KorridorHylla"]),
+                       chunks=["KorridorSkap", "KorridorBalk", "KorridorHylla", "KorridorTrumma"],
+                       branches=STAIRS),
     "Klassrum": dict(numbered=True, colour=[0.6, 1, 0.66, 1], intensity=1.1, speed="Slow",
-                     chunks=["KlassrumBankar", "KlassrumKateder", "KlassrumBalk"]),
+                     chunks=["KlassrumBankar", "KlassrumKateder", "KlassrumBalk",
+                             "KlassrumAnslag"], branches=STAIRS),
     "Matsalen": dict(numbered=False, colour=[1, 0.86, 0.48, 1], intensity=1.35, speed="Fast",
-                     chunks=["MatsalBord", "MatsalDisk", "MatsalPelare"]),
+                     chunks=["MatsalBord", "MatsalDisk", "MatsalPelare", "MatsalKok"],
+                     branches=STAIRS),
+    # The last room: the entrance hall and the door out. No stairs before it, so the exit
+    # follows the last room directly, at whatever height the flame has reached.
+    "Utgången": dict(numbered=False, colour=[0.82, 0.9, 1, 1], intensity=1.2, speed="Normal",
+                     chunks=["Utgang"], branches=[], file="Utgangen"),
 }
 
 
 def write_sections():
     for name, s in SECTIONS.items():
-        write_json(f"data/sections/{name}.json", {"type": "Section", "fields": {
+        file = s.get("file", name)
+        write_json(f"data/sections/{file}.json", {"type": "Section", "fields": {
             "SectionName": name, "isNameNumbered": s["numbered"],
-            "Background": {"template": f"backgrounds/{name}"},
+            "Background": {"template": f"backgrounds/{file}"},
             "Chunks": [{"template": f"chunks/{c}"} for c in s["chunks"]],
-            "Branches": [{"template": "chunks/TrapphusUpp"}, {"template": "chunks/TrapphusNer"}],
+            "Branches": [{"template": f"chunks/{b}"} for b in s["branches"]],
             "LightColor": s["colour"], "Intensity": s["intensity"], "Speed": s["speed"]}})
+
+
+# Where the way out begins: the last section, whose chunk holds the exit and the finish line.
+FINISH_AT = 2400
 
 
 def arrangement():
     """The school from the entrance on: corridor, classroom, dining hall, again and again, the
-    rooms a little longer the further in."""
+    rooms a little longer the further in, until the way out at FINISH_AT."""
     order = ["Korridoren", "Klassrum", "Matsalen", "Korridoren", "Klassrum", "Korridoren",
              "Matsalen"]
     out, start, i = [], 0, 0
-    while start < 8000:
+    while start < FINISH_AT:
         name = order[i % len(order)]
         out.append({"Start": start, "Section": {"asset": f"data/sections/{name}"}})
         start += 60 + 10 * min(i, 6)
         i += 1
+    out.append({"Start": FINISH_AT, "Section": {"asset": "data/sections/Utgangen"}})
     return out
 
 
@@ -357,7 +653,10 @@ def write_scene():
         "name": "Flame", "tag": "Player", "position": [4, 0.68], "components": [
             {"type": "Rigidbody2D", "bodyType": "Dynamic", "mass": 1, "gravityScale": 0.6,
              "freezeRotation": True, "sleepMode": "NeverSleep"},
-            {"type": "CircleCollider2D", "radius": 0.36, "friction": 0.1},
+            # No friction: deep in a round the forward force grows so large that any friction
+            # would pin the flame to the face of a beam, a crate or a bookcase instead of
+            # letting it slide past.
+            {"type": "CircleCollider2D", "radius": 0.36, "friction": 0},
             {"type": "Player", "body": {"ref": "."}, "Flame": {"ref": "Visual"},
              "Lift": 10, "DownForce": -1, "BoostForce": 8,
              "VelocityToDrag": {"keys": [{"time": t, "value": v} for t, v in VELOCITY_TO_DRAG]}}],
@@ -393,12 +692,23 @@ def write_scene():
         loose("props/Chair", [6.4, CHAIR_Y], "Chair1"),
         loose("props/Crate", [1.2, CRATE_Y], "Crate4")]}
     level = {"name": "Level", "components": [{"type": "Level", "NonBlockingAreaLayer": 256}]}
-    write_json("scenes/Generator.json", {"objects": [level, flame, camera, generator, props]})
+    # The floors and ceilings burn from one end of the strip to the other, and each new fire
+    # pulls the fire wall to 1 unit behind it. A burning tile tries a random one of its four
+    # neighbours every spreadSpeed seconds, and at the building's heights only the one ahead is
+    # free, so a fire front runs at about 1 / (4 x spreadSpeed) units a second. At 0.033 s that
+    # is 7.5 units/s, faster than the flame (3.5 to 8), and one brush of the floor would send the
+    # wall past it; at 0.1 s the front creeps at about 2 units/s and stays behind.
+    fire = {"name": "FireSystem", "components": [{
+        "type": "FireSystem", "TileSize": 1, "FireMediumPrefab": {"template": "effects/FireMedium"},
+        "layerMask": FLAMMABLE_MASK, "running": True, "spreadSpeed": 0.1, "DepthOffset": -1}]}
+    write_json("scenes/Generator.json",
+               {"objects": [level, flame, camera, generator, fire, props]})
 
 
 if __name__ == "__main__":
     write_sprites()
     write_props()
+    write_effects()
     write_chunks()
     write_backgrounds()
     write_sections()

@@ -252,3 +252,345 @@ def railing(fill="#55687a"):
         y = 210 - i * 38
         body += f'<rect x="{x - 4}" y="{y}" width="8" height="90" rx="4" fill="{fill}" stroke="{darker(fill)}" stroke-width="2"/>\n'
     return svg(500, 310, body)
+
+
+# ---- fire and hazards ------------------------------------------------------------------------
+
+def rgrad(name, stops, cx="50%", cy="50%", r="50%"):
+    """A radial gradient; `stops` are (offset %, colour, opacity)."""
+    s = "".join(f'<stop offset="{o}%" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return f'<radialGradient id="{name}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+
+
+def hgrad(name, stops):
+    s = "".join(f'<stop offset="{o}%" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return f'<linearGradient id="{name}" x1="0%" y1="0%" x2="100%" y2="0%">{s}</linearGradient>'
+
+
+def tongues_path(left, right, tips, valleys, bottom):
+    """A flame outline: up from `left`, over the tongue `tips` (pointed, with `valleys` between
+    them), down to `right`, and back along a rounded bottom at height `bottom`."""
+    (lx, ly), (rx, ry) = left, right
+    d = f"M{lx} {ly} "
+    t0 = tips[0]
+    d += f"C{lx} {ly - (ly - t0[1]) * 0.45} {t0[0] - 8} {t0[1] + 34} {t0[0]} {t0[1]} "
+    for i, (tx, ty) in enumerate(tips):
+        if i + 1 < len(tips):
+            vx, vy = valleys[i]
+            nx, ny = tips[i + 1]
+            d += f"C{tx + 6} {ty + 30} {vx - 10} {vy - 10} {vx} {vy} "
+            d += f"C{vx + 10} {vy - 10} {nx - 8} {ny + 34} {nx} {ny} "
+    tx, ty = tips[-1]
+    d += f"C{tx + 8} {ty + 34} {rx} {ry - (ry - ty) * 0.45} {rx} {ry} "
+    d += f"C{rx} {bottom} {lx} {bottom} {lx} {ly} Z"
+    return d
+
+
+FIRE_TIPS = {
+    1: ([(30, 44), (62, 8), (93, 50)], [(46, 84), (78, 88)]),
+    2: ([(24, 58), (52, 18), (86, 26)], [(38, 92), (70, 80)]),
+    3: ([(34, 30), (70, 14), (99, 62)], [(50, 78), (86, 94)]),
+}
+
+
+def fire_tile(variant):
+    """One frame of a burning tile's flame, 1.2 units wide and 1.8 tall. The picture's middle is
+    the tile's centre: the flame's broad base sits just below it (on a floor that is the top of
+    the boards) and its tongues lick up almost a unit. The base spans the whole width and fades
+    at the sides, so neighbouring tiles join into one band of fire."""
+    tips, valleys = FIRE_TIPS[variant]
+    d = tongues_path((10, 146), (110, 146), tips, valleys, 178)
+    defs = (rgrad("glow", [(0, "#ff8a2a", 0.75), (60, "#ff5a14", 0.35), (100, "#ff4000", 0)],
+                  cy="72%", r="50%") +
+            vgrad("outer", "#ff4a12", "#ff8a24") + vgrad("mid", "#ff9a26", "#ffc040") +
+            rgrad("core", [(0, "#ffffff", 1), (60, "#fff4c8", 0.95), (100, "#ffe38a", 0)]))
+    body = '<ellipse cx="60" cy="128" rx="60" ry="52" fill="url(#glow)"/>\n'
+    body += (f'<path d="{d}" fill="url(#outer)" stroke="#d0380c" stroke-width="5" '
+             f'stroke-linejoin="round" opacity="0.92"/>\n')
+    body += f'<g transform="translate(60 172) scale(0.74) translate(-60 -172)"><path d="{d}" fill="url(#mid)"/></g>\n'
+    body += f'<g transform="translate(60 172) scale(0.5) translate(-60 -172)"><path d="{d}" fill="#ffdc4a"/></g>\n'
+    body += '<ellipse cx="60" cy="150" rx="26" ry="20" fill="url(#core)"/>\n'
+    return svg(120, 180, body, defs)
+
+
+def smooth_path(points, cusps=()):
+    """A closed path through `points` (Catmull-Rom turned into cubic curves); the points whose
+    index is in `cusps` become sharp tips."""
+    n = len(points)
+
+    def tangent(i):
+        if i % n in cusps:
+            return (0.0, 0.0)
+        (ax, ay), (bx, by) = points[(i - 1) % n], points[(i + 1) % n]
+        return ((bx - ax) / 6, (by - ay) / 6)
+
+    x0, y0 = points[0]
+    d = f"M{x0:.1f} {y0:.1f} "
+    for i in range(n):
+        (px, py), (qx, qy) = points[i], points[(i + 1) % n]
+        (tx, ty), (ux, uy) = tangent(i), tangent(i + 1)
+        d += f"C{px + tx:.1f} {py + ty:.1f} {qx - ux:.1f} {qy - uy:.1f} {qx:.1f} {qy:.1f} "
+    return d + "Z"
+
+
+# The fire wall is 3 units wide: its right edge stands at the wall's body, its trigger covers
+# the 3 units behind it.
+WALL_WIDTH = 300
+# The fire wall's outline (drawn on a 400 x 900 grid, squeezed to WALL_WIDTH): up the trailing left side, along a crown of tall
+# tongues, down the leading right edge with tongues licking forward. Tips are marked "t".
+WALL_OUTLINE = [
+    (0, 900, ""), (0, 330, ""), (16, 250, ""), (40, 120, "t"), (68, 236, ""), (102, 44, "t"),
+    (136, 214, ""), (168, 130, "t"), (196, 226, ""), (232, 12, "t"), (262, 196, ""),
+    (296, 92, "t"), (322, 206, ""), (354, 56, "t"), (366, 214, ""), (398, 262, "t"),
+    (364, 330, ""), (398, 430, "t"), (358, 506, ""), (396, 606, "t"), (360, 690, ""),
+    (394, 790, "t"), (366, 856, ""), (370, 900, ""),
+]
+
+
+def wall_layer_path(shrink_x, shrink_y, margin):
+    """The outline drawn smaller towards the bottom of the leading edge: each inner, hotter
+    layer hugs the right side and its tongues stand lower."""
+    pts, cusps = [], []
+    for i, (x, y, kind) in enumerate(WALL_OUTLINE):
+        nx = (400 - margin - (400 - x) * shrink_x) * WALL_WIDTH / 400
+        ny = 900 - (900 - y) * shrink_y
+        pts.append((nx, ny))
+        if kind == "t":
+            cusps.append(i)
+    return smooth_path(pts, set(cusps))
+
+
+def fire_wall():
+    """The wall of fire that chases the flame: 3 units wide, 9 tall, from below the floor to
+    above the ceiling. A crown of tall licking tongues; it trails off to the left and burns
+    hottest on its right, leading edge."""
+    defs = (hgrad("trail", [(0, "#c8300c", 0), (22, "#d83c10", 0.8), (45, "#e84a14", 1),
+                            (100, "#ff5a18", 1)]) +
+            hgrad("hot", [(0, "#ffe070", 0.6), (100, "#fff6d0", 1)]))
+    body = (f'<path d="{wall_layer_path(1, 1, 16)}" fill="url(#trail)" stroke="#a82c0a" '
+            f'stroke-width="24" stroke-linejoin="round" stroke-opacity="0.85"/>\n')
+    body += f'<path d="{wall_layer_path(0.8, 0.9, 28)}" fill="#ff8424"/>\n'
+    body += f'<path d="{wall_layer_path(0.56, 0.76, 40)}" fill="#ffc23a"/>\n'
+    body += f'<path d="{wall_layer_path(0.3, 0.6, 54)}" fill="url(#hot)"/>\n'
+    return svg(WALL_WIDTH, 900, body, defs)
+
+
+def explosion_glow():
+    """A soft round glow for the particles of an explosion (drawn additively)."""
+    defs = rgrad("g", [(0, "#ffffff", 1), (25, "#fff0b0", 0.95), (55, "#ff9a30", 0.55),
+                       (100, "#ff5010", 0)])
+    return svg(128, 128, '<circle cx="64" cy="64" r="64" fill="url(#g)"/>\n', defs)
+
+
+def sprinkler():
+    """A sprinkler on its pipe under the ceiling: 2 units of red pipe, the drop, a brass head
+    with its red glass bulb, and the wide deflector plate."""
+    pipe = "#8e3c36"
+    body = box(2, 4, 196, 18, pipe, r=9)
+    body += box(91, 18, 18, 22, pipe, r=4)
+    body += (f'<path d="M80 38 H120 L112 58 H88 Z" fill="#b8964a" stroke="{darker("#b8964a")}" '
+             f'stroke-width="3" stroke-linejoin="round"/>\n')
+    body += '<ellipse cx="100" cy="60" rx="5" ry="9" fill="#e0302a" stroke="#9a1e1a" stroke-width="2"/>\n'
+    body += box(64, 66, 72, 8, "#c2a258", r=4, sw=2)
+    return svg(200, 80, body)
+
+
+def spray():
+    """The water fan of a sprinkler that has gone off: pale blue, see-through, widening
+    downwards, with streaks and drops."""
+    body = ('<path d="M138 4 H162 L292 330 Q150 362 8 330 Z" fill="#cfeaff" fill-opacity="0.3" '
+            'stroke="#9fd2f5" stroke-width="8" stroke-opacity="0.6" stroke-linejoin="round"/>\n')
+    for x in (30, 80, 150, 220, 270):
+        body += (f'<path d="M150 12 L{x} 326" stroke="#eef8ff" stroke-width="6" '
+                 f'stroke-linecap="round" stroke-opacity="0.55" stroke-dasharray="34 22"/>\n')
+    for x, y in ((24, 344), (62, 352), (104, 356), (150, 358), (196, 356), (238, 352), (278, 344)):
+        body += f'<ellipse cx="{x}" cy="{y}" rx="5" ry="7" fill="#cfeaff" fill-opacity="0.7"/>\n'
+    return svg(300, 366, body)
+
+
+def gas_tube(fill="#b8443a"):
+    """A kitchen gas tube standing upright: round shoulders, a collar, the valve and its guard,
+    a pale band and an orange warning diamond. 0.6 units wide, 1.4 tall."""
+    body = box(6, 30, 48, 106, fill, r=20)
+    body += box(6, 62, 48, 14, "#d9d2c4", r=3, sw=2)
+    body += ('<path d="M30 88 L42 100 L30 112 L18 100 Z" fill="#f0a830" stroke="#8a5a14" '
+             'stroke-width="3" stroke-linejoin="round"/>\n')
+    body += box(18, 20, 24, 14, "#7c848a", r=4)
+    body += box(25, 6, 10, 18, "#9aa2a8", r=3)
+    body += (f'<path d="M14 26 V10 Q14 2 22 2 H38 Q46 2 46 10 V26" fill="none" '
+             f'stroke="{darker(fill)}" stroke-width="5" stroke-linecap="round"/>\n')
+    return svg(60, 140, body)
+
+
+def gas_tube_lying():
+    """The same tube lying on its side, valve forwards (to the right): 1.4 units long."""
+    inner = gas_tube()
+    body = inner[inner.index(">\n") + 2:inner.rindex("</svg>")]
+    return svg(140, 60, f'<g transform="translate(140 0) rotate(90)">\n{body}</g>\n')
+
+
+def floor_vent():
+    """A ventilation grille set in the floor: a frame and dark slats, 1.8 units wide."""
+    body = box(4, 6, 172, 30, "#6c7a84", r=6)
+    body += box(14, 12, 152, 18, "#1e262c", r=4, sw=2)
+    for x in range(24, 160, 16):
+        body += f'<rect x="{x}" y="12" width="7" height="18" rx="2" fill="#56636c"/>\n'
+    return svg(180, 42, body)
+
+
+def draft(upwards=False):
+    """Moving air, pointing right (or up): pale streaks that curl and end in chevrons,
+    see-through. 3 units long, 1.6 across."""
+    ink = "#d6eef6"
+    body = ""
+    for y, x0, length in ((30, 10, 230), (80, 30, 240), (130, 0, 220)):
+        body += (f'<path d="M{x0} {y} C{x0 + length * 0.3} {y - 16} {x0 + length * 0.6} {y + 16} '
+                 f'{x0 + length} {y}" fill="none" stroke="{darker(ink, 0.8)}" stroke-width="13" '
+                 f'stroke-linecap="round" opacity="0.35"/>\n'
+                 f'<path d="M{x0} {y} C{x0 + length * 0.3} {y - 16} {x0 + length * 0.6} {y + 16} '
+                 f'{x0 + length} {y}" fill="none" stroke="{ink}" stroke-width="7" '
+                 f'stroke-linecap="round" opacity="0.5"/>\n')
+        tip = x0 + length + 22
+        body += (f'<path d="M{tip - 26} {y - 16} L{tip} {y} L{tip - 26} {y + 16}" fill="none" '
+                 f'stroke="{ink}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round" '
+                 f'opacity="0.55"/>\n')
+    if upwards:
+        return svg(160, 300, f'<g transform="translate(0 300) rotate(-90)">\n{body}</g>\n')
+    return svg(300, 160, body)
+
+
+def fan():
+    """A pedestal fan seen three-quarters from the front, blowing to the right: the round cage
+    with its blades on a pole with a heavy foot. 1.2 units wide, 2.2 tall."""
+    grey = "#7d8a94"
+    body = box(20, 196, 80, 20, grey, r=9)                   # foot
+    body += box(54, 70, 12, 130, darker(grey, 0.85), r=5)    # pole
+    body += box(28, 42, 34, 36, darker(grey, 0.9), r=10)     # motor housing behind the cage
+    body += (f'<ellipse cx="76" cy="60" rx="34" ry="56" fill="#2a343c" fill-opacity="0.55" '
+             f'stroke="{grey}" stroke-width="7"/>\n')
+    for angle in (0, 120, 240):
+        body += (f'<path d="M76 60 C92 40 98 28 90 18 C80 26 74 42 76 60 Z" fill="#aab6be" '
+                 f'stroke="{darker("#aab6be")}" stroke-width="3" '
+                 f'transform="translate(76 60) scale(0.62 1) rotate({angle}) translate(-76 -60)"/>\n')
+    body += f'<circle cx="76" cy="60" r="8" fill="{darker(grey, 0.8)}"/>\n'
+    for dy in (-36, -18, 0, 18, 36):
+        body += (f'<path d="M{76 - 28 * (1 - (dy / 56) ** 2) ** 0.5:.1f} {60 + dy} '
+                 f'H{76 + 28 * (1 - (dy / 56) ** 2) ** 0.5:.1f}" stroke="{grey}" '
+                 f'stroke-width="2" opacity="0.7"/>\n')
+    return svg(120, 220, body)
+
+
+def matchbox():
+    """The pickup: a matchbox drawer pushed half open, three red-headed matches in it. Warm and
+    bright enough to spot ahead; 0.9 units wide."""
+    body = box(6, 22, 58, 26, "#e4c24a", r=4)                  # the drawer
+    for x in (14, 24, 34):
+        body += box(x, 4, 6, 26, "#f2dfb0", r=3, sw=1)
+        body += f'<ellipse cx="{x + 3}" cy="7" rx="5" ry="6" fill="#d8342a" stroke="#8e1e18" stroke-width="2"/>\n'
+    body += box(28, 20, 38, 30, "#2f6fa8", r=5)                # the sleeve
+    body += box(28, 20, 38, 6, "#8a4a30", r=3, sw=1)           # the striking strip
+    body += ('<path d="M47 31 C52 36 50 42 47 44 C43 42 42 37 47 31 Z" fill="#ffb030" '
+             'stroke="#b86a10" stroke-width="2"/>\n')               # a little flame on the label
+    return svg(91, 70, f'<g transform="scale(1.3)">{body}</g>\n')
+
+
+def notice_board():
+    """A cork board in a wooden frame, full of pinned papers (lines, no letters): 2 units wide."""
+    body = box(4, 4, 192, 132, "#8a6a48", r=10, stroke="#5e4530", sw=8)
+    papers = ((22, 18, 44, 54, "#e8e2d0", -4), (74, 22, 40, 36, "#e8dc9a", 3),
+              (122, 16, 54, 46, "#cfe0e8", -2), (30, 78, 50, 44, "#e8d0d0", 5),
+              (92, 66, 36, 54, "#e8e2d0", -3), (138, 72, 42, 40, "#d8e8c8", 4))
+    for x, y, w, h, c, rot in papers:
+        lines = "".join(f'<rect x="{x + 6}" y="{y + 10 + k * 9}" width="{w - 12}" height="3" '
+                        f'rx="1.5" fill="{darker(c, 0.6)}" opacity="0.6"/>'
+                        for k in range(max(1, (h - 14) // 9)))
+        body += (f'<g transform="rotate({rot} {x + w / 2} {y + h / 2})">'
+                 f'{box(x, y, w, h, c, r=3, sw=2)}{lines}'
+                 f'<circle cx="{x + w / 2}" cy="{y + 4}" r="4" fill="#c83a30"/></g>\n')
+    return svg(200, 140, body)
+
+
+def curtain(fill="#7a4a52"):
+    """A curtain hanging from its rod, 1.1 units wide and 4 long, with soft folds and a wavy
+    hem."""
+    body = box(0, 0, 110, 12, "#5a4a3c", r=6)
+    body += (f'<path d="M8 10 H102 V372 Q90 392 78 374 Q66 392 54 374 Q42 392 30 374 Q18 392 8 372 Z" '
+             f'fill="{fill}" stroke="{darker(fill)}" stroke-width="6" stroke-linejoin="round"/>\n')
+    for x in (30, 54, 78):
+        body += f'<rect x="{x - 4}" y="16" width="8" height="352" rx="4" fill="{darker(fill, 0.82)}"/>\n'
+    return svg(110, 396, body)
+
+
+def exit_portal():
+    """The school's glass front from floor to ceiling: double doors, the right one standing
+    open on the night outside, and tall transom windows above. 2.6 units wide, 7.6 high."""
+    frame = "#55646e"
+    glass = "#1c2c48"
+    body = box(4, 4, 252, 752, frame, r=10)
+    for x in (22, 134):                                   # the transom windows
+        body += box(x, 24, 104, 392, glass, r=6, stroke=darker(frame), sw=6)
+    body += box(22, 436, 104, 310, glass, r=6, stroke=darker(frame), sw=6)   # the closed door
+    body += box(30, 580, 88, 12, "#a8b4bc", r=6, sw=2)                      # its push bar
+    body += box(134, 436, 104, 310, "#0a1222", r=6, stroke=darker(frame), sw=6)  # open doorway
+    # The open leaf, swung outwards: seen edge-on as a narrow slanted pane.
+    body += ('<path d="M238 436 L254 452 L254 736 L238 746 Z" fill="#2a3c5a" stroke="#3e4c56" '
+             'stroke-width="4" stroke-linejoin="round"/>\n')
+    for x, y in ((160, 470), (200, 510), (176, 560)):       # stars through the open door
+        body += f'<circle cx="{x}" cy="{y}" r="3" fill="#cfd8ee" opacity="0.7"/>\n'
+    return svg(260, 760, body)
+
+
+def exit_sign():
+    """The green emergency-exit sign: a running figure heading for a doorway, an arrow under
+    it. A pictogram only."""
+    green, white = "#2fa35a", "#f2fff6"
+    body = box(3, 3, 114, 54, green, r=8)
+    body += box(80, 10, 26, 40, white, r=3, sw=0)                              # the doorway
+    body += box(86, 16, 14, 34, green, r=2, sw=0)
+    body += f'<circle cx="52" cy="14" r="6" fill="{white}"/>\n'                 # head
+    body += (f'<path d="M50 22 L44 36 M44 36 L34 44 M44 36 L54 42 L58 50 M48 26 L60 30 '
+             f'M48 26 L38 30" fill="none" stroke="{white}" stroke-width="6" stroke-linecap="round" '
+             f'stroke-linejoin="round"/>\n')
+    body += (f'<path d="M12 30 H26 M20 24 L27 30 L20 36" fill="none" stroke="{white}" '
+             f'stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return svg(120, 60, body)
+
+
+def hall_wall(wall="#35424f", trim="#485868"):
+    """The back wall of the entrance hall, 10 units wide and 7.6 high: a dado rail, wainscot,
+    coat hooks and two framed class photos."""
+    body = f'<rect x="0" y="0" width="1000" height="760" fill="{wall}"/>\n'
+    body += f'<rect x="0" y="430" width="1000" height="12" fill="{trim}"/>\n'
+    body += f'<rect x="0" y="442" width="1000" height="318" fill="{darker(wall, 0.88)}"/>\n'
+    for px in range(20, 1000, 245):
+        body += (f'<rect x="{px}" y="470" width="220" height="250" rx="12" fill="none" '
+                 f'stroke="{darker(wall, 0.78)}" stroke-width="6"/>\n')
+    for x in (160, 560):
+        body += box(x, 130, 240, 160, "#6d5a46", r=8)
+        body += box(x + 14, 144, 212, 132, "#3a4a5a", r=4, sw=2)
+        for row, y in enumerate((190, 236)):
+            for k in range(6 - row):
+                body += f'<circle cx="{x + 40 + k * 32 + row * 16}" cy="{y}" r="10" fill="#8a98a6"/>\n'
+    body += f'<rect x="40" y="360" width="920" height="10" rx="5" fill="{trim}"/>\n'
+    for x in range(80, 960, 90):
+        body += f'<path d="M{x} 370 V388 Q{x} 396 {x + 8} 396" fill="none" stroke="#8a98a6" stroke-width="5" stroke-linecap="round"/>\n'
+    return svg(1000, 760, body)
+
+
+def fence(fill="#3a4650"):
+    """A schoolyard fence, 10 units long and 1.2 high: posts and a wire mesh."""
+    body = box(0, 16, 1000, 10, fill, r=5)
+    body += f'<path d="' + "".join(f"M{x} 26 L{x + 40} 116 M{x + 40} 26 L{x} 116 " for x in range(0, 1000, 40)) + \
+        f'" stroke="{darker(fill, 0.9)}" stroke-width="3" opacity="0.8"/>\n'
+    for x in range(10, 1000, 200):
+        body += box(x, 6, 16, 112, fill, r=6)
+    return svg(1000, 120, body)
+
+
+def street_lamp(fill="#4a5662"):
+    """A lamp post in the schoolyard, 4 units tall."""
+    body = box(24, 40, 12, 356, fill, r=5)
+    body += box(4, 10, 52, 36, darker(fill, 0.9), r=12)
+    body += '<rect x="12" y="38" width="36" height="10" rx="5" fill="#f4e2a8"/>\n'
+    body += box(14, 380, 32, 18, fill, r=6)
+    return svg(60, 400, body)
