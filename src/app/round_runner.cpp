@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fire/bomb.h"
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
@@ -17,10 +18,12 @@ namespace ember::app {
 RoundRunner::RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed)
     : engine_(engine), bot_(bot), seed_(seed) {
   engine_.SetInputSource(&input_);
+  explodedHandle_ = Bomb::Exploded.Subscribe([this] { ++explosions_; });
 }
 
 RoundRunner::~RoundRunner() {
   if (Level* level = Level::Instance.Get()) level->OnFinish.Unsubscribe(finishHandle_);
+  Bomb::Exploded.Unsubscribe(explodedHandle_);
   engine_.SetInputSource(nullptr);
 }
 

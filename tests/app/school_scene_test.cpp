@@ -20,6 +20,7 @@
 #include "platform/render/light.h"
 #include "platform/scene_manager.h"
 #include "player/player.h"
+#include "player/trigger_finish.h"
 #include "world/game_camera.h"
 #include "world/generator.h"
 #include "world/lane_markers.h"
@@ -67,21 +68,29 @@ TEST_F(SchoolScene, TheRoundIsWiredTogether) {
   EXPECT_EQ(GameSession::Instance().state(), GameState::WaitingToPlay);
 }
 
-TEST_F(SchoolScene, EverySectionHasItsOwnRoom) {
+// Every room of the school has its own look and pieces; the last section is the way out, where
+// the finish line ends the round.
+TEST_F(SchoolScene, EverySectionHasItsOwnRoomAndTheLastOneIsTheWayOut) {
   std::set<std::string> names;
   std::set<float> reds;
+  ASSERT_GE(generator->Sections.size(), 2u);
+  const SectionArrangement& exit = generator->Sections.back();
   for (const SectionArrangement& a : generator->Sections) {
     ASSERT_TRUE(a.Section);
     const Section& s = *a.Section;
+    EXPECT_TRUE(s.Background) << s.SectionName;
+    if (&a == &exit) continue;
     names.insert(s.SectionName);
     reds.insert(s.LightColor.r * 10 + s.LightColor.b);
     EXPECT_GE(s.Chunks.size(), 3u) << s.SectionName;
-    EXPECT_TRUE(s.Background) << s.SectionName;
     EXPECT_FALSE(s.Branches.empty()) << s.SectionName;
   }
   EXPECT_EQ(names, (std::set<std::string>{"Korridoren", "Klassrum", "Matsalen"}));
   EXPECT_EQ(reds.size(), 3u);  // each room its own light
   EXPECT_GE(generator->SectionStart.size(), 2u);
+  for (const Ref<ChunkDescription>& chunk : exit.Section->Chunks)
+    EXPECT_FALSE(chunk->gameObject()->GetComponentsInChildren<TriggerFinish>(true).empty())
+        << chunk->gameObject()->name;
 }
 
 // Every chunk template, its lanes within the band the generator accepts and its lane markers

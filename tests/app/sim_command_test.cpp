@@ -113,6 +113,33 @@ TEST_F(SimCommand, TheBotsPlayDifferently) {
   EXPECT_GE(drop, 0);
 }
 
+// Rounds end as in the game: the fire wall catches the flame, or it reaches the exit; only the
+// time limit makes a timeout.
+TEST_F(SimCommand, RoundsEndWhenTheWallCatchesTheFlameOrAtTheExit) {
+  RunResult steady = RunEmber("sim --rounds 2 --json --seed 11");
+  ASSERT_EQ(steady.exitCode, 0);
+  for (const nlohmann::json& r : JsonLines(steady.out)) {
+    EXPECT_TRUE(r["outcome"] == "caught" || r["outcome"] == "finished") << r.dump();
+    EXPECT_GT(r["seconds"].get<double>(), 30) << r.dump();
+    // A round through the school burns, soaks, blasts and collects.
+    EXPECT_GT(r["fires"].get<int>(), 0) << r.dump();
+    EXPECT_GE(r["stats"]["tilesBurned"].get<int>(),
+              r["fires"].get<int>() + r["stats"]["tilesExtinguished"].get<int>());
+    EXPECT_GT(r["stats"]["tilesExtinguished"].get<int>(), 0) << r.dump();
+    EXPECT_GT(r["stats"]["sprinklerHits"].get<int>(), 0) << r.dump();
+    EXPECT_GT(r["stats"]["explosions"].get<int>(), 0) << r.dump();
+    EXPECT_GT(r["pickups"].get<int>(), 0) << r.dump();
+  }
+  // Let go after the first press, the flame sinks, sets the floor alight and the wall takes it.
+  RunResult drop = RunEmber("sim --rounds 2 --json --bot drop --max-seconds 60");
+  ASSERT_EQ(drop.exitCode, 0);
+  for (const nlohmann::json& r : JsonLines(drop.out)) {
+    EXPECT_EQ(r["outcome"], "caught") << r.dump();
+    EXPECT_GT(r["seconds"].get<double>(), 0) << r.dump();
+    EXPECT_GT(r["fires"].get<int>(), 0) << r.dump();
+  }
+}
+
 TEST_F(SimCommand, TheTraceIsATraceEventFileOfFramesStepsAndSystems) {
   fs::path trace = dir / "trace.json";
   RunResult run = RunEmber("sim --max-seconds 2 --trace \"" + trace.string() + "\"");

@@ -114,7 +114,8 @@ class FireWallTest : public ::testing::Test {
 TEST_F(FireWallTest, TheWallIsMadeOnceFromItsResource) {
   EXPECT_EQ(FireWall::Instance(), wall);
   EXPECT_EQ(engine.FindObjectsOfType<FireWall>().size(), 1u);
-  EXPECT_EQ(wall->SpeedOffsetToSectionSpeed, -2);
+  // The game's tuning: the goal advances at the room's speed less 4.
+  EXPECT_EQ(wall->SpeedOffsetToSectionSpeed, -4);
   EXPECT_EQ(wall->Damp, 80);
   EXPECT_EQ(wall->Accelleration, 100);
   EXPECT_TRUE(body->isKinematic());
@@ -191,6 +192,7 @@ TEST_F(FireWallTest, WithoutABurningSoundTheWallStillBurnsAndMoves) {
 // ---- chasing -----------------------------------------------------------------------------
 
 TEST_F(FireWallTest, TheWallSpringsAfterItsGoalWhichAdvancesAtTheSectionSpeed) {
+  wall->SpeedOffsetToSectionSpeed = -2;
   session.SetState(GameState::Playing);
   wall->StartFire({12, 0});  // goal 11
   float lastX = body->position().x;

@@ -160,8 +160,16 @@ def gas_tube(x, y=0, name="GasTube", lying=False):
             sprite("GasTubeLying", 3),
             {"type": "BoxCollider2D", "size": [1.36, 0.5]}, bomb]}
     bomb.update(Radius=5, Force=8)
+    # The gas that leaks from its valve rises to the height the flame flies at: flying through
+    # the plume lights the fuse as surely as touching the tube.
     return {"name": name, "position": [x, on_floor(1.4, y)], "components": [
-        sprite("GasTube", 3), {"type": "BoxCollider2D", "size": [0.5, 1.36]}, bomb]}
+        sprite("GasTube", 3), {"type": "BoxCollider2D", "size": [0.5, 1.36]},
+        trigger_box(LEAK_SIZE, [0, 0.68 + LEAK_SIZE[1] / 2]), bomb],
+        "children": [{"name": "Leak", "position": [0, 0.68 + LEAK_SIZE[1] / 2],
+                      "components": [sprite("GasLeak", 2)]}]}
+
+
+LEAK_SIZE = [1.2, 3.0]
 
 
 def vent(x, y=0, force=3, name="Vent"):
@@ -258,10 +266,16 @@ def write_sprites():
     write("sprites/Railing.svg", S.railing())
     write("resources/missing_sprite.svg", S.missing_sprite())
     # Fire and hazards.
+    write("sprites/FireTiles.svg", S.fire_tile_sheet())
     for i in (1, 2, 3):
-        write(f"sprites/FireTile{i}.svg", S.fire_tile(i))
+        write_json(f"sprites/FireTile{i}.json", {"type": "Sprite", "fields": {
+            "texture": "sprites/FireTiles.svg",
+            "rect": {"x": S.FIRE_TILE_W * (i - 1), "y": 0, "width": S.FIRE_TILE_W,
+                     "height": S.FIRE_TILE_H},
+            "pivot": [0.5, 0.5], "pixelsPerUnit": 100}})
     write("sprites/FireWall.svg", S.fire_wall())
     write("sprites/ExplosionGlow.svg", S.explosion_glow())
+    write("sprites/GasLeak.svg", S.gas_leak())
     write("sprites/Sprinkler.svg", S.sprinkler())
     write("sprites/Spray.svg", S.spray())
     write("sprites/GasTube.svg", S.gas_tube())
@@ -321,17 +335,15 @@ def write_effects():
     write_json("materials/FireGlow.json", {"type": "Material", "fields": {
         "shader": "Sprites/Additive", "blendMode": "Additive"}})
     # The flame shown on every burning tile (pooled by the fire grid). It draws over the
-    # building and under the flame (10-11); its small light makes a burning floor light the
-    # room around it.
+    # building and under the flame (10-11). It carries no light of its own: a burning floor
+    # may hold dozens of tiles, and every one of them is drawn in the same batch.
     write_json("templates/effects/FireMedium.json", {
         "name": "FireMedium", "components": [
             {"type": "SpriteRenderer", "sprite": {"asset": "sprites/FireTile1"}, "sortingOrder": 6,
              "sharedMaterial": {"asset": "materials/FireGlow"}},
             {"type": "FireFlicker",
              "Sprites": [{"asset": f"sprites/FireTile{i}"} for i in (1, 2, 3)],
-             "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}],
-        "children": [{"name": "Glow", "position": [0, 0.2], "components": [
-            {"type": "Light", "color": FIRE_ORANGE, "intensity": 0.5, "range": 2.2}]}]})
+             "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}]})
     # A gas tube going off: a fireball that swells in the middle, a ring of glowing embers
     # thrown out all round, fast sparks that fall, all fading from yellow to dark orange, and a
     # bright orange light. The whole effect switches itself off with its last ember (the light
@@ -393,11 +405,13 @@ def corridor_chunks():
             solid("Lockers", [-1.5, on_floor(2.6)], "Locker", [1.8, 2.5], 1),
             lamp([-3.5, CEILING - 0.35], BLUE_LAMP, 0.6),
             sprinkler(2.5),
+            notice_board(-1.5, 1.3),
             *pickups(-2.5, 0.3, 3),
             lane()]),
         "KorridorBalk": chunk("KorridorBalk", floor_and_ceiling(room) + [
             solid("Beam", [1, CEILING - 1.5], "Beam", [0.92, 3]),
             loose("props/Crate", [-3, CRATE_Y]),
+            notice_board(-2.2, 1.1),
             vent(3.5),
             lane()]),
         "KorridorHylla": chunk("KorridorHylla", floor_and_ceiling(room) + [
@@ -412,6 +426,7 @@ def corridor_chunks():
             loose("props/Crate", [3.2, CRATE_Y]),
             loose("props/Crate", [4.2, CRATE_Y]),
             sprinkler(2.8),
+            notice_board(0.6, 1.2),
             lamp([0.5, CEILING - 0.35], BLUE_LAMP, 0.5),
             lane()]),
     }
@@ -622,7 +637,7 @@ def write_sections():
 
 
 # Where the way out begins: the last section, whose chunk holds the exit and the finish line.
-FINISH_AT = 2400
+FINISH_AT = 910
 
 
 def arrangement():
@@ -642,10 +657,17 @@ def arrangement():
 
 # ---- the game scene --------------------------------------------------------------------------
 
-# Drag by speed: the forward force of the speed model (6 in a normal room at the start, 18 after
-# a minute, more deeper in) settles at these travelling speeds (force = drag x speed for a body
-# of mass 1): about 5 units/s at the start, 8 after a minute, 10 after two.
-VELOCITY_TO_DRAG = [(0, 1.0), (5, 1.2), (8, 2.2), (10, 3.0), (14, 4.0), (25, 6.0)]
+# Drag by speed: up to about 10 units/s the flame travels nearly as fast as the speed model's
+# forward force (force = drag x speed for a body of mass 1: 6 in a normal room at the start, 9
+# after a minute, 12 after two), beyond that the drag holds it back.
+VELOCITY_TO_DRAG = [(0, 1.0), (10, 1.1), (16, 1.4), (25, 2.2), (40, 3.5)]
+
+# The speed scale grows by half in a minute of play. The fire wall's goal advances at the
+# room's speed less 4, times the scale once more, so it falls behind at first and then gains:
+# in a fast room (the dining hall) after about 50 s, in a normal one after 70 s, in a slow one
+# after 100 s. `ember sim` over 20 rounds of the steady bot ends most rounds caught after 60 to
+# 110 s and a few at the exit.
+SPEED_SCALE_AT_60_SECONDS = 1.5
 
 
 def write_scene():
@@ -659,6 +681,12 @@ def write_scene():
             {"type": "CircleCollider2D", "radius": 0.36, "friction": 0},
             {"type": "Player", "body": {"ref": "."}, "Flame": {"ref": "Visual"},
              "Lift": 10, "DownForce": -1, "BoostForce": 8,
+             "Face": {"ref": "Face"},
+             "Faces": [{"asset": "sprites/FlameFace"}],
+             "FacesAlt": [{"asset": "sprites/FlameFaceAlt"}],
+             "AngryFaces": [{"asset": "sprites/FlameFaceAngry"}],
+             "AngryFacesAlt": [{"asset": "sprites/FlameFaceAngry"}],
+             "HitFaces": [{"asset": "sprites/FlameFaceHit"}],
              "VelocityToDrag": {"keys": [{"time": t, "value": v} for t, v in VELOCITY_TO_DRAG]}}],
         "children": [
             # The body leans with the speed; the face stays upright so it can be read.
@@ -691,7 +719,8 @@ def write_scene():
         loose("props/Crate", [9.0, CRATE_Y + 0.98], "Crate3"),
         loose("props/Chair", [6.4, CHAIR_Y], "Chair1"),
         loose("props/Crate", [1.2, CRATE_Y], "Crate4")]}
-    level = {"name": "Level", "components": [{"type": "Level", "NonBlockingAreaLayer": 256}]}
+    level = {"name": "Level", "components": [{"type": "Level", "NonBlockingAreaLayer": 256,
+                                              "SpeedScaleAt60Seconds": SPEED_SCALE_AT_60_SECONDS}]}
     # The floors and ceilings burn from one end of the strip to the other, and each new fire
     # pulls the fire wall to 1 unit behind it. A burning tile tries a random one of its four
     # neighbours every spreadSpeed seconds, and at the building's heights only the one ahead is

@@ -293,11 +293,25 @@ FIRE_TIPS = {
 }
 
 
-def fire_tile(variant):
-    """One frame of a burning tile's flame, 1.2 units wide and 1.8 tall. The picture's middle is
+FIRE_TILE_W, FIRE_TILE_H = 120, 180
+
+
+def fire_tile_sheet():
+    """The frames of a burning tile's flame side by side in one picture, so that every burning
+    tile is drawn from one texture (one batch, whichever frame each tile shows)."""
+    body, defs = "", ""
+    for i in sorted(FIRE_TIPS):
+        frame, defs = fire_tile_frame(i)
+        body += f'<g transform="translate({FIRE_TILE_W * (i - 1)} 0)">\n{frame}</g>\n'
+    return svg(FIRE_TILE_W * len(FIRE_TIPS), FIRE_TILE_H, body, defs)
+
+
+def fire_tile_frame(variant):
+    """One frame of a burning tile's flame, 1.2 units wide and 1.8 tall. The frame's middle is
     the tile's centre: the flame's broad base sits just below it (on a floor that is the top of
     the boards) and its tongues lick up almost a unit. The base spans the whole width and fades
-    at the sides, so neighbouring tiles join into one band of fire."""
+    at the sides, so neighbouring tiles join into one band of fire. Returns the body and the
+    gradients it uses (the same for every frame)."""
     tips, valleys = FIRE_TIPS[variant]
     d = tongues_path((10, 146), (110, 146), tips, valleys, 178)
     defs = (rgrad("glow", [(0, "#ff8a2a", 0.75), (60, "#ff5a14", 0.35), (100, "#ff4000", 0)],
@@ -310,7 +324,7 @@ def fire_tile(variant):
     body += f'<g transform="translate(60 172) scale(0.74) translate(-60 -172)"><path d="{d}" fill="url(#mid)"/></g>\n'
     body += f'<g transform="translate(60 172) scale(0.5) translate(-60 -172)"><path d="{d}" fill="#ffdc4a"/></g>\n'
     body += '<ellipse cx="60" cy="150" rx="26" ry="20" fill="url(#core)"/>\n'
-    return svg(120, 180, body, defs)
+    return body, defs
 
 
 def smooth_path(points, cusps=()):
@@ -594,3 +608,15 @@ def street_lamp(fill="#4a5662"):
     body += '<rect x="12" y="38" width="36" height="10" rx="5" fill="#f4e2a8"/>\n'
     body += box(14, 380, 32, 18, fill, r=6)
     return svg(60, 400, body)
+
+
+def gas_leak():
+    """Gas leaking from a tube's valve: a faint, pale green plume that rises and widens, 1.2 units
+    wide and 3 tall. It shows where the flame will set the gas alight."""
+    defs = hgrad("plume", [(0, "#9be0a0", 0), (50, "#b8f0b0", 0.32), (100, "#9be0a0", 0)])
+    body = ('<path d="M52 300 C40 240 70 200 44 150 C20 100 60 60 30 8 L90 8 '
+            'C70 60 100 100 80 150 C60 200 84 240 68 300 Z" fill="url(#plume)"/>\n')
+    for cx, cy, r in ((60, 250, 7), (52, 180, 9), (70, 110, 11), (48, 46, 12)):
+        body += (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" stroke="#c8f4c0" '
+                 f'stroke-opacity="0.35" stroke-width="3"/>\n')
+    return svg(120, 300, body, defs)
