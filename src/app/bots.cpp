@@ -70,6 +70,13 @@ void RandomBot::Act(const BotView& view, ScriptedInput& input) {
   Hold(input, holding_, boost);
 }
 
+void BotDriver::Frame(Engine& engine, double dt) {
+  if (keysSeen_) bot_.Act(LookAtRound(), input_);
+  const long long stepsBefore = engine.fixedStepCount();
+  engine.RunFrames(1, dt);
+  keysSeen_ = engine.fixedStepCount() > stepsBefore;
+}
+
 const std::vector<std::string>& BotNames() {
   static const std::vector<std::string> names{"steady", "drop", "random"};
   return names;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/input.h"
 
 namespace ember::app {
@@ -68,6 +69,23 @@ class RandomBot final : public Bot {
   std::mt19937 random_;
   int framesLeft_ = 0;
   bool holding_ = false;
+};
+
+// Runs frames with a bot at the keys. A frame of a sixtieth of a second runs no physics step
+// now and then; a press made for such a frame would never reach the flame, so the bot's keys
+// stay as they are until a physics step has seen them.
+class BotDriver {
+ public:
+  BotDriver(Bot& bot, ScriptedInput& input) : bot_(bot), input_(input) {}
+  // The bot picks its keys (unless the last ones are still unseen), then one frame of `dt`.
+  void Frame(Engine& engine, double dt);
+  // A new round: the next frame's keys are the bot's own again.
+  void Reset() { keysSeen_ = true; }
+
+ private:
+  Bot& bot_;
+  ScriptedInput& input_;
+  bool keysSeen_ = true;
 };
 
 // The bot of that name ("steady", "drop", "random"), or null for an unknown name.

@@ -16,7 +16,7 @@
 namespace ember::app {
 
 RoundRunner::RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed)
-    : engine_(engine), bot_(bot), seed_(seed) {
+    : engine_(engine), bot_(bot), driver_(bot, input_), seed_(seed) {
   engine_.SetInputSource(&input_);
   explodedHandle_ = Bomb::Exploded.Subscribe([this] { ++explosions_; });
 }
@@ -46,13 +46,7 @@ bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
 }
 
 void RoundRunner::Frame() {
-  // A frame of a sixtieth of a second runs no physics step now and then; a press made for such
-  // a frame would never reach the flame, so the bot's keys stay as they are until a fixed step
-  // has seen them.
-  if (stepsSeenKeys_) bot_.Act(LookAtRound(), input_);
-  const long long stepsBefore = engine_.fixedStepCount();
-  engine_.RunFrames(1, kFrameSeconds);
-  stepsSeenKeys_ = engine_.fixedStepCount() > stepsBefore;
+  driver_.Frame(engine_, kFrameSeconds);
   gameSeconds_ += kFrameSeconds * Time::timeScale();
 }
 
@@ -78,7 +72,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   explosions_ = 0;
   lastSection_ = nullptr;
   input_.ReleaseAll();
-  stepsSeenKeys_ = true;
+  driver_.Reset();
   bot_.BeginRound();
 
   const long long firstStep = engine_.fixedStepCount();

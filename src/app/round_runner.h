@@ -67,6 +67,7 @@ class RoundRunner {
   Engine& engine_;
   Bot& bot_;
   ScriptedInput input_;
+  BotDriver driver_;
   std::uint32_t seed_;
   bool firstRoundPending_ = true;
   bool finished_ = false;
@@ -74,7 +75,6 @@ class RoundRunner {
   Event<>::Handle finishHandle_ = 0;
   int lastSeenObjectId_ = 0;
   double gameSeconds_ = 0;
-  bool stepsSeenKeys_ = true;  // a fixed step ran with the keys the bot set last
   // Per round: when the round clock started (game time) and what the flame last did.
   bool roundStarted_ = false;
   double roundStartTime_ = 0;

@@ -64,10 +64,13 @@ void RunScreenshot(const ScreenshotOptions& o) {
   if (bot) engine.SetInputSource(&input);
   if (LoadGameScene(o.scene) == kNoScene) Fail("cannot load the scene \"" + o.scene + "\"");
   // The bot, if any, picks its keys before every frame.
+  std::unique_ptr<BotDriver> driver = bot ? std::make_unique<BotDriver>(*bot, input) : nullptr;
   auto run = [&](long count, double dt) {
     for (long i = 0; i < count; ++i) {
-      if (bot) bot->Act(LookAtRound(), input);
-      engine.RunFrames(1, dt);
+      if (driver)
+        driver->Frame(engine, dt);
+      else
+        engine.RunFrames(1, dt);
     }
   };
   // Only the last frame is drawn: the ones before it only move the game on.
