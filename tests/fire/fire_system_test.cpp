@@ -2,6 +2,7 @@
 // spreading in the order tiles were recorded, culling behind the camera, sprinklers making
 // tiles wet, and every pooled visual coming back on Clear.
 #include "fire/fire_system.h"
+#include "fire/fire_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace ember {
 namespace {
 
-constexpr int kFlammableLayer = 9;
+using fire_test::kFlammableLayer;
 constexpr int kPlainLayer = 3;
 
 // World height of a row of the grid's key band (TileSize 1).
@@ -59,22 +60,12 @@ class FireGridTest : public ::testing::Test {
   void SetUp() override {
     Random::InitState(7);
     prefab = GameObject::CreateTemplate("FireMedium");
-    GameObject* go = GameObject::Create("FireSystem");
-    go->SetActive(false);
-    grid = go->AddComponent<FireSystem>();
-    grid->layerMask = 1 << kFlammableLayer;
-    grid->FireMediumPrefab = prefab;
-    go->SetActive(true);
+    grid = fire_test::MakeFireGrid(prefab);
   }
 
   // A static box collider centred at `centre`.
   BoxCollider2D* Surface(Vector2 centre, Vector2 size, int layer = kFlammableLayer) {
-    GameObject* go = GameObject::Create("Surface");
-    go->layer = layer;
-    go->transform().SetPosition(centre);
-    auto* box = go->AddComponent<BoxCollider2D>();
-    box->SetSize(size);
-    return box;
+    return fire_test::MakeSurface(centre, size, layer);
   }
   // A flammable area covering columns x0..x1 and rows r0..r1 of the key band (and no more).
   void BandArea(int x0, int x1, int r0, int r1) {

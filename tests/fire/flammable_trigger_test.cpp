@@ -1,6 +1,7 @@
 // Flammable areas: their collider becomes a trigger, and the flame inside one sets the tile
 // under it alight on every physics step.
 #include "fire/flammable_trigger.h"
+#include "fire/fire_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,13 @@
 namespace ember {
 namespace {
 
-constexpr int kFlammableLayer = 9;
+using fire_test::kFlammableLayer;
 
 // A fire grid that does not spread, and a kinematic "Player" far from everything.
 class FlammableTriggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObject* gridObject = GameObject::Create("FireSystem");
-    gridObject->SetActive(false);
-    grid = gridObject->AddComponent<FireSystem>();
-    grid->layerMask = 1 << kFlammableLayer;
-    grid->SetRunning(false);
-    gridObject->SetActive(true);
+    grid = fire_test::MakeFireGrid(nullptr, false);
 
     GameObject* go = GameObject::Create("Flame");
     go->tag = "Player";

@@ -2,6 +2,7 @@
 // sweeping a fan of rays whose reach grows over a second and putting out the fire the rays hit
 // on flammable surfaces; switched off by a restart.
 #include "fire/sprinkler.h"
+#include "fire/fire_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 namespace ember {
 namespace {
 
-constexpr int kFlammableLayer = 9;
+using fire_test::kFlammableLayer;
 constexpr int kPlainLayer = 3;
 const Vector2 kSprinklerAt{0, 6};
 const Vector2 kFlameAway{30, 6};
@@ -32,12 +33,7 @@ class SprinklerTest : public ::testing::Test {
   void SetUp() override {
     GameSession::Instance().SetState(GameState::Uninitialized);
     level = GameObject::Create("Level")->AddComponent<Level>();
-    GameObject* gridObject = GameObject::Create("FireSystem");
-    gridObject->SetActive(false);
-    grid = gridObject->AddComponent<FireSystem>();
-    grid->layerMask = 1 << kFlammableLayer;
-    grid->SetRunning(false);
-    gridObject->SetActive(true);
+    grid = fire_test::MakeFireGrid(nullptr, false);
 
     sprinkler = MakeSprinkler(kSprinklerAt, 0);
     flame = MakeFlame(kFlameAway);
@@ -74,12 +70,7 @@ class SprinklerTest : public ::testing::Test {
     return p;
   }
   BoxCollider2D* Surface(Vector2 centre, Vector2 size, int layer = kFlammableLayer) {
-    GameObject* go = GameObject::Create("Surface");
-    go->layer = layer;
-    go->transform().SetPosition(centre);
-    auto* box = go->AddComponent<BoxCollider2D>();
-    box->SetSize(size);
-    return box;
+    return fire_test::MakeSurface(centre, size, layer);
   }
   // The waiting flame is kinematic and falls asleep standing still; in play it flies awake.
   void FlameTo(Vector2 at) {
