@@ -1,8 +1,10 @@
-// What the trace profiler costs: recording a scope (Begin and End) or a counter, and writing a
-// trace of 1000 events to a file.
+// What the trace profiler costs: recording a scope (Begin and End) or a counter while the
+// trace streams to its file (each event's share of formatting and writing its chunk included),
+// and ending a trace of 1000 events. "held" is the most events in memory at once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -16,68 +18,64 @@ namespace fs = std::filesystem;
 
 constexpr int kBatch = 1000;
 
-// Runs the benchmark inside a scratch folder, since the trace goes to ./Traces.
+// Runs the benchmark inside a scratch folder, which is removed with its traces afterwards.
 struct ScratchFolder {
-  ScratchFolder() : previous(fs::current_path()) {
+  ScratchFolder() {
     Debug::SetEchoToStderr(false);
     folder = fs::temp_directory_path() / ("ember_profiler_bench_" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    fs::current_path(folder);
   }
-  ~ScratchFolder() {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  // Writes the trace and deletes it, outside the timed part.
-  void Flush(benchmark::State& state) {
-    state.PauseTiming();
-    if (auto path = Profiler::OutputResults()) fs::remove(*path);
-    Profiler::StartClock();
-    state.ResumeTiming();
-  }
-  fs::path previous, folder;
+  ~ScratchFolder() { fs::remove_all(folder); }
+  fs::path folder;
 };
 
-void BM_ProfilerScope(benchmark::State& state) {
+// One trace for the whole benchmark, however many events it runs to.
+template <typename Record>
+void Streamed(benchmark::State& state, Record record) {
   ScratchFolder scratch;
-  Profiler::StartClock();
+  if (!Profiler::StartTrace(scratch.folder / "trace.json")) {
+    state.SkipWithError("cannot make the trace file");
+    return;
+  }
+  std::size_t held = 0;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i) {
-      Profiler::Begin("Spread fire");
-      Profiler::End();
+      record();
+      held = std::max(held, Profiler::EventsHeld());
     }
-    scratch.Flush(state);
   }
+  Profiler::OutputResults();
   state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["held"] = static_cast<double>(held);
+}
+
+void BM_ProfilerScope(benchmark::State& state) {
+  Streamed(state, [] {
+    Profiler::Begin("Spread fire");
+    Profiler::End();
+  });
 }
 BENCHMARK(BM_ProfilerScope);
 
 void BM_ProfilerCounter(benchmark::State& state) {
-  ScratchFolder scratch;
-  Profiler::StartClock();
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i)
-      Profiler::Counter("Frame", "Stats", {"fps", "60", "draw", "120"});
-    scratch.Flush(state);
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+  Streamed(state, [] { Profiler::Counter("Frame", "Stats", {"fps", "60", "draw", "120"}); });
 }
 BENCHMARK(BM_ProfilerCounter);
 
 void BM_ProfilerOutput(benchmark::State& state) {
   ScratchFolder scratch;
+  const fs::path file = scratch.folder / "trace.json";
   for (auto _ : state) {
     state.PauseTiming();
-    Profiler::StartClock();
-    for (int i = 0; i < kBatch; ++i) {
+    Profiler::StartTrace(file);
+    for (int i = 0; i < kBatch - 1; ++i) {
       Profiler::Begin("Spread fire");
       Profiler::End();
     }
     state.ResumeTiming();
-    auto path = Profiler::OutputResults();
-    state.PauseTiming();
-    if (path) fs::remove(*path);
-    state.ResumeTiming();
+    Profiler::Begin("Spread fire");
+    Profiler::End();  // the chunk is full: formatted and written
+    Profiler::OutputResults();
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }

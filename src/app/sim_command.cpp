@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -133,27 +134,39 @@ void ShowProgress(int done, int total) {
   if (done == total) std::cerr << '\n';
 }
 
-// The profiler writes into Traces/ of the working folder; the trace then moves to its place.
-void WriteTrace(const fs::path& target) {
-  std::optional<fs::path> written = Profiler::OutputResults();
-  if (!written) Fail("the trace could not be written");
-  std::error_code ec;
-  fs::rename(*written, target, ec);
-  if (ec) {
-    fs::copy_file(*written, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) Fail("cannot write the trace to " + target.string() + ": " + ec.message());
-    fs::remove(*written, ec);
+// The trace of a run goes straight to the file asked for, event by event as the run goes.
+// The file is made before the first round, so a path that cannot be written stops the run at
+// once, with the path and the reason.
+class TraceSession {
+ public:
+  explicit TraceSession(const fs::path& file) {
+    std::string error;
+    if (!Profiler::StartTrace(file, &error)) Fail("cannot write the trace to " + error);
   }
-  fs::remove(written->parent_path(), ec);  // only when it is empty
-  std::cerr << "trace written to " << target.string() << '\n';
-}
+  // A run cut short still leaves a file that parses.
+  ~TraceSession() {
+    if (running_) Profiler::OutputResults();
+  }
+  TraceSession(const TraceSession&) = delete;
+  TraceSession& operator=(const TraceSession&) = delete;
+
+  void Finish() {
+    running_ = false;
+    std::string error;
+    std::optional<fs::path> written = Profiler::OutputResults(&error);
+    if (!written) Fail("cannot write the trace to " + error);
+    std::cerr << "trace written to " << written->string() << '\n';
+  }
+
+ private:
+  bool running_ = true;
+};
 
 void RunSim(const SimOptions& o) {
   if (o.rounds < 1) Fail("--rounds must be at least 1");
   if (!(o.maxSeconds > 0)) Fail("--max-seconds must be more than 0");
   std::unique_ptr<Bot> bot = MakeBot(o.bot, o.seed);
   if (!bot) Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
-  fs::path traceFile = o.trace.empty() ? fs::path() : fs::absolute(o.trace);
 
   Debug::SetEchoToStderr(o.log);
   std::unique_ptr<TemporarySettings> temporary;
@@ -165,8 +178,9 @@ void RunSim(const SimOptions& o) {
   ProfilerProbe probe;
   {
     Engine engine;
-    if (!traceFile.empty()) {
-      Profiler::StartClock();
+    std::optional<TraceSession> trace;
+    if (!o.trace.empty()) {
+      trace.emplace(o.trace);
       engine.SetFrameProbe(&probe);
     }
     RoundRunner runner(engine, *bot, o.seed);
@@ -186,7 +200,7 @@ void RunSim(const SimOptions& o) {
     }
     std::cout << std::flush;
     engine.SetFrameProbe(nullptr);
-    if (!traceFile.empty()) WriteTrace(traceFile);
+    if (trace) trace->Finish();
 
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -1,23 +1,27 @@
 #include "diagnostics/profiler.h"
 
-#include <fstream>
-#include <system_error>
+#include <memory>
 #include <vector>
 
 #include "diagnostics/trace_event.h"
+#include "diagnostics/trace_file.h"
 #include "platform/debug.h"
 #include "platform/local_date_time.h"
 
 namespace ember {
 namespace {
 
-constexpr std::size_t kReservedEvents = 1000;
+// Default file names tried before giving up, should names of the same instant exist.
+constexpr int kNameAttempts = 100;
 
 struct ProfilerState {
-  ProfilerState() { traces.reserve(kReservedEvents); }
+  ProfilerState() { traces.reserve(Profiler::kEventsPerChunk); }
   std::optional<Stopwatch> clock;
-  std::vector<TraceRecord> traces;  // finished events, in the order they finished
+  std::vector<TraceRecord> traces;  // finished and not yet written, in the order they finished
   std::vector<Trace> stack;         // open scopes, innermost last
+  std::unique_ptr<TraceFile> file;  // none until the first chunk, for the default name
+  std::string failure;              // "path: reason" once the file failed
+  bool anything = false;            // whether any event was recorded since the start
   Stopwatch::TickSource tickSource = &Stopwatch::SteadyTicks;
 };
 
@@ -28,6 +32,72 @@ ProfilerState& State() {
 
 std::int64_t Now() {
   return State().clock->ElapsedTicks();
+}
+
+void Reset() {
+  ProfilerState& state = State();
+  state.clock.reset();
+  state.traces.clear();
+  state.stack.clear();
+  state.file.reset();
+  state.failure.clear();
+  state.anything = false;
+}
+
+void Report(const std::string& failure, std::string* error) {
+  if (error)
+    *error = failure;
+  else
+    Debug::LogError("Could not write trace file " + failure);
+}
+
+std::string Failure(const TraceFile& file) {
+  return file.path().string() + ": " + file.reason();
+}
+
+// Keeps the file just made, or why it could not be made.
+bool Keep(std::unique_ptr<TraceFile> file) {
+  ProfilerState& state = State();
+  if (!file->ok()) {
+    state.failure = Failure(*file);
+    return false;
+  }
+  Debug::Log("Writing to file " + file->path().string());
+  state.file = std::move(file);
+  return true;
+}
+
+// Traces/trace<number>.json, the number the time now; the next number while one exists.
+bool MakeDefaultFile() {
+  std::int64_t number = LocalDateTime::Now().UtcTicks();
+  for (int attempt = 1;; ++attempt, ++number) {
+    auto file = std::make_unique<TraceFile>(
+        std::filesystem::path("Traces/trace" + std::to_string(number) + ".json"), false);
+    if (file->ok() || !file->existed() || attempt == kNameAttempts) return Keep(std::move(file));
+  }
+}
+
+// Writes the finished events out and forgets them; once the file failed they are only
+// forgotten, so that memory stays bounded all the same.
+void WriteChunk() {
+  ProfilerState& state = State();
+  if (state.traces.empty()) return;
+  if (!state.file && state.failure.empty()) MakeDefaultFile();
+  if (state.file) {
+    state.file->Append(state.traces);
+    if (!state.file->ok()) {
+      state.failure = Failure(*state.file);
+      state.file.reset();
+    }
+  }
+  state.traces.clear();
+}
+
+void Record(TraceRecord record) {
+  ProfilerState& state = State();
+  state.traces.push_back(std::move(record));
+  state.anything = true;
+  if (state.traces.size() >= Profiler::kEventsPerChunk) WriteChunk();
 }
 
 std::string_view InstantFormat(Profiler::Scope scope) {
@@ -45,54 +115,36 @@ std::string_view InstantFormat(Profiler::Scope scope) {
 void RecordCounter(std::string_view name, std::string_view category,
                    std::vector<std::string> values) {
   if (!State().clock) return;
-  State().traces.emplace_back(TraceArguments{Profiler::FormatCounter, std::string(name), Now(),
-                                             std::string(category), std::move(values)});
+  Record(TraceArguments{Profiler::FormatCounter, std::string(name), Now(), std::string(category),
+                        std::move(values)});
 }
 
 void RecordAsync(std::string_view format, std::string_view name, std::string_view category,
                  int id) {
   if (!State().clock) return;
-  State().traces.emplace_back(
-      TraceAsync{format, std::string(name), Now(), id, std::string(category)});
+  Record(TraceAsync{format, std::string(name), Now(), id, std::string(category)});
 }
 
 void EndOpenScopes() {
   while (!State().stack.empty()) Profiler::End();
 }
 
-std::string TraceFileText(const std::vector<TraceRecord>& traces) {
-  std::string text = "{\"traceEvents\": [\n";
-  for (std::size_t i = 0; i < traces.size(); ++i) {
-    if (i > 0) text += ',';
-    text += TraceRecordText(traces[i]);
-    text += '\n';
-  }
-  text += "]}\n";
-  return text;
-}
-
-// Writes the whole text or nothing: a failed write removes what it began.
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  {
-    std::ofstream out(path);  // text mode: '\n' becomes the platform's line end
-    if (!out) {
-      error = "cannot create the file";
-      return false;
-    }
-    out << text;
-    out.close();
-    if (out) return true;
-  }
-  error = "cannot write the file";
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return false;
-}
-
 }  // namespace
 
 void Profiler::StartClock() {
   if (!State().clock) State().clock = Stopwatch::StartNew(State().tickSource);
+}
+
+bool Profiler::StartTrace(const std::filesystem::path& file, std::string* error) {
+  if (State().clock) OutputResults();
+  Reset();
+  if (!Keep(std::make_unique<TraceFile>(file, true))) {
+    Report(State().failure, error);
+    Reset();
+    return false;
+  }
+  StartClock();
+  return true;
 }
 
 void Profiler::Begin(std::string_view name) {
@@ -106,12 +158,12 @@ void Profiler::End() {
   Trace scope = std::move(stack.back());
   stack.pop_back();
   scope.duration = Now() - scope.start;
-  State().traces.emplace_back(std::move(scope));
+  Record(std::move(scope));
 }
 
 void Profiler::Instant(std::string_view name, Scope scope) {
   if (!State().clock) return;
-  State().traces.emplace_back(Trace{InstantFormat(scope), std::string(name), Now(), 0});
+  Record(Trace{InstantFormat(scope), std::string(name), Now(), 0});
 }
 
 void Profiler::Counter(std::string_view name, std::string_view category,
@@ -132,35 +184,30 @@ void Profiler::AsyncEnd(std::string_view name, std::string_view category, int id
   RecordAsync(formatAsyncEnd, name, category, id);
 }
 
-std::optional<std::filesystem::path> Profiler::OutputResults() {
+std::optional<std::filesystem::path> Profiler::OutputResults(std::string* error) {
   ProfilerState& state = State();
   // A scope left open still belongs in the trace: it ends now, as End would end it.
   EndOpenScopes();
-  if (state.traces.empty()) {
-    state.clock.reset();
+  // Nothing recorded makes no file; a file asked for by name is already made and is finished
+  // as an empty trace.
+  if (!state.anything && !state.file) {
+    Reset();
     return std::nullopt;
   }
-
-  const std::filesystem::path path =
-      "Traces/trace" + std::to_string(LocalDateTime::Now().ToBinary()) + ".json";
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) {
-    Debug::LogError("Could not write trace file " + path.string() + ": cannot create the folder (" +
-                    ec.message() + ")");
+  WriteChunk();
+  if (state.file && !state.file->Finish()) state.failure = Failure(*state.file);
+  if (!state.failure.empty()) {
+    Report(state.failure, error);
+    Reset();
     return std::nullopt;
   }
-  Debug::Log("Writing to file " + path.string());
-  std::string error;
-  if (!WriteTextFile(path, TraceFileText(state.traces), error)) {
-    Debug::LogError("Could not write trace file " + path.string() + ": " + error);
-    return std::nullopt;
-  }
-
-  state.traces.clear();
-  state.stack.clear();
-  state.clock.reset();
+  std::filesystem::path path = state.file->path();
+  Reset();
   return path;
+}
+
+std::size_t Profiler::EventsHeld() {
+  return State().traces.size() + State().stack.size();
 }
 
 void Profiler::SetTickSource(Stopwatch::TickSource source) {

@@ -1,13 +1,16 @@
 #pragma once
 // A trace profiler for performance investigation: mark scopes, instants, counters and
-// asynchronous begin/end pairs anywhere, then write them all as a trace-event JSON file that
+// asynchronous begin/end pairs anywhere, and they are written as a trace-event JSON file that
 // trace viewers display. Nothing in the game calls it; place calls where you need them:
 //
-//   Profiler::StartClock();
+//   Profiler::StartClock();  // or StartTrace("where/it/goes.json")
 //   Profiler::Begin("Spread fire");  ...  Profiler::End();
 //   Profiler::OutputResults();  // Traces/trace<number>.json in the current directory
 //
-// Main thread only. Times are real time from a stopwatch started by StartClock.
+// Events go to the file in chunks as they complete, so a trace of any length holds at most one
+// chunk in memory. Main thread only. Times are real time from a stopwatch started with the
+// trace, written as exact microseconds.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -27,7 +30,7 @@ class Profiler {
 
   // Event templates, filled when the trace is written ({n} a value, {{ and }} one brace).
   static constexpr std::string_view formatDuration =
-      R"({{"ph":"X", "pid":1, "tid":1, "ts":{0}, "name":"{1}", "dur" :  {3}  , "args":{{ "ms":{2} }} }})";
+      R"({{"ph":"X", "pid":1, "tid":1, "ts":{0}, "name":"{1}", "dur" :  {3}  , "args":{{ "us":{2} }} }})";
   static constexpr std::string_view formatInstantGlobal =
       "{{\"ph\":\"i\", \"pid\":1, \"tid\":1, \"ts\":{0}, \"name\":\"{1}\", \"s\"\t: \"g\" }}";
   static constexpr std::string_view formatInstantProcess =
@@ -44,8 +47,19 @@ class Profiler {
   static constexpr std::string_view formatObjectSnapshot =
       R"({{"ph":"O", "pid":1, "tid":1, "ts":{0}, "name":"{1}", "cat" :"{3}", "id": {2}, "args": {{ {4} }} }})";
 
-  // Starts the clock at 0 unless it already runs. Events recorded without a clock are dropped.
+  // Finished events wait in memory until there are this many, then go to the file together.
+  static constexpr std::size_t kEventsPerChunk = 1000;
+
+  // Starts the clock at 0 unless it already runs. The trace goes to Traces/trace<number>.json
+  // of the current directory, made when the first chunk is written (nothing recorded, no
+  // file); the number is the time it is made, in 100 ns ticks since the year 1 (UTC).
+  // Events recorded without a clock are dropped.
   static void StartClock();
+  // Starts the clock and a trace into `file`, which is made now, with the folders it needs,
+  // replacing a file of that name: a path that cannot be written is known before anything is
+  // recorded. A trace already running is output first. False when the file cannot be made
+  // (see OutputResults for where the reason goes); then nothing is recorded.
+  static bool StartTrace(const std::filesystem::path& file, std::string* error = nullptr);
 
   // Opens a scope; End closes the innermost one. Inner scopes are listed before outer ones.
   static void Begin(std::string_view name);
@@ -60,10 +74,15 @@ class Profiler {
   static void AsyncBegin(std::string_view name, std::string_view category, int id);
   static void AsyncEnd(std::string_view name, std::string_view category, int id);
 
-  // Ends the scopes still open (innermost first), writes everything to a new file and starts
-  // over (the clock is dropped). Returns the file written; nothing when there was nothing to
-  // write, or when writing failed (logged as an error; then the events stay recorded).
-  static std::optional<std::filesystem::path> OutputResults();
+  // Ends the scopes still open (innermost first), writes the events not yet written and the
+  // file's tail, and starts over (the clock is dropped). Returns the file written; nothing
+  // when there was nothing to write, or when the file could not be made or written. A failed
+  // trace is over too: its file is removed, and the reason ("path: system's reason") goes to
+  // `error` when given, else to the log as an error.
+  static std::optional<std::filesystem::path> OutputResults(std::string* error = nullptr);
+
+  // Events in memory: finished ones not yet written, and the scopes still open.
+  static std::size_t EventsHeld();
 
   // Where the clock reads its ticks: the steady clock unless a test replaces it.
   static void SetTickSource(Stopwatch::TickSource source);

@@ -11,7 +11,7 @@ std::string Trace::durationMS() const {
   return TraceNumberText(duration);
 }
 // A complete event shows its duration twice: as "dur", which trace viewers read, and under
-// "args" as "ms".
+// "args" as "us", the microseconds it holds.
 std::string Trace::Text() const {
   const std::string durationText = durationMS();
   return FillTemplate(format, {startMS(), JsonEscaped(name), durationText, durationText});

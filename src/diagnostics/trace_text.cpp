@@ -40,14 +40,19 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 }  // namespace
 
 std::string TraceNumberText(std::int64_t ticks) {
-  const float microseconds = static_cast<float>(ticks) / 10.0f;
+  // In unsigned arithmetic, so that even the most negative tick count has a magnitude.
+  const bool negative = ticks < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
   char buffer[32];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, microseconds, std::chars_format::general, 7);
-  std::string text(buffer, result.ptr);
-  for (char& c : text)
-    if (c == 'e') c = 'E';
-  return text;
+  char* end = buffer;
+  if (negative) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, magnitude / 10).ptr;
+  if (const auto tenth = magnitude % 10) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenth);
+  }
+  return std::string(buffer, end);
 }
 
 std::string JsonEscaped(std::string_view text) {

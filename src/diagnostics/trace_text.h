@@ -8,9 +8,9 @@
 
 namespace ember {
 
-// A stopwatch time (100 ns ticks) as microseconds: the ticks as a 32-bit float divided by 10,
-// with at most 7 significant digits; exponent form from 10 000 000 on ("1E+07",
-// "1.234568E+07"). Always a point as the decimal separator.
+// A stopwatch time (100 ns ticks) as microseconds, exactly: the whole microseconds and, when
+// there is one, the tenth after a point ("1500", "1234.5", "360000000000.1"). Never an
+// exponent, never rounded, whatever the length of the trace; a point whatever the locale.
 std::string TraceNumberText(std::int64_t ticks);
 
 // `text` escaped for use inside a JSON string: quotes, backslashes and control characters are

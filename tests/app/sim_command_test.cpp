@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_ember.h"
+#include "diagnostics/trace_check.h"
 
 #include <unistd.h>
 
@@ -157,6 +158,74 @@ TEST_F(SimCommand, TheTraceIsATraceEventFileOfFramesStepsAndSystems) {
   bool physics = false;
   for (const std::string& n : names) physics = physics || n.find(".FixedStep") != std::string::npos;
   EXPECT_TRUE(physics) << "the physics system's step is a scope of its own";
+}
+
+// Eight rounds of frames, steps and system phases, each timed to the tick: no phase begins
+// before the one before it has ended, none sticks out of the one holding it.
+TEST_F(SimCommand, AnEightRoundTraceHasEveryPhaseInItsPlace) {
+  fs::path trace = dir / "trace.json";
+  RunResult run = RunEmber("sim --rounds 8 --json --trace \"" + trace.string() + "\"");
+  ASSERT_EQ(run.exitCode, 0);
+  std::size_t frames = 0;
+  for (const nlohmann::json& r : JsonLines(run.out)) frames += r["stats"]["frames"].get<int>();
+  const ember::trace_check::Contents contents = ember::trace_check::Read(trace);
+  EXPECT_TRUE(contents.parses);
+  std::size_t traced = 0;
+  for (const auto& scope : contents.scopes) traced += scope.name == "Frame";
+  EXPECT_GE(traced, frames);
+  EXPECT_GT(frames, 8u * 60 * 30);  // rounds of half a minute at least
+  EXPECT_EQ(ember::trace_check::FirstOverlap(contents.scopes), std::nullopt);
+}
+
+// Written straight to the path asked for, folders made as needed: a working folder where
+// nothing can be made is no matter.
+TEST_F(SimCommand, TheTraceGoesWhereAskedWhateverTheWorkingFolder) {
+  fs::path gone = dir / "gone";
+  fs::create_directories(gone);
+  fs::path trace = dir / "runs" / "today" / "trace.json";
+  fs::path err = dir / "stderr.txt";
+  RunResult run =
+      RunEmber("sim --max-seconds 2 --trace \"" + trace.string() + "\"",
+               "cd \"" + gone.string() + "\" && rmdir \"" + gone.string() + "\" && ", err.string());
+  ASSERT_EQ(run.exitCode, 0) << ReadFile(err);
+  EXPECT_TRUE(ember::trace_check::Read(trace).parses);
+  EXPECT_NE(ReadFile(err).find("trace written to " + trace.string()), std::string::npos)
+      << ReadFile(err);
+}
+
+struct UnwritableTrace {
+  const char* what;
+  std::string file;    // under the test's folder
+  std::string reason;  // after "<path>: "
+  bool needsNonRoot;   // permissions do not stop root
+};
+
+// The trace's file is made before the first round: a path that cannot be written stops the run
+// at once, with the path and the system's reason.
+TEST_F(SimCommand, ATraceThatCannotBeWrittenStopsTheRunWithThePathAndTheReason) {
+  std::ofstream(dir / "plain") << "a file, not a folder";
+  fs::create_directories(dir / "folder");
+  fs::create_directories(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const UnwritableTrace cases[] = {
+      {"folder is a file", "plain/trace.json",
+       "cannot make the folder " + (dir / "plain").string() + ": Not a directory", false},
+      {"file is a folder", "folder", "Is a directory", false},
+      {"folder not writable", "locked/trace.json", "Permission denied", true},
+  };
+  fs::path err = dir / "stderr.txt";
+  for (const auto& c : cases) {
+    if (c.needsNonRoot && ::geteuid() == 0) continue;
+    const fs::path file = dir / c.file;
+    RunResult run = RunEmber("sim --trace \"" + file.string() + "\"", "", err.string());
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    const std::string said = ReadFile(err);
+    EXPECT_NE(said.find("ember sim: cannot write the trace to " + file.string() + ": " + c.reason),
+              std::string::npos)
+        << c.what << ": " << said;
+    EXPECT_EQ(run.out.find("caught"), std::string::npos) << c.what << ": no round was played";
+  }
+  fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 TEST_F(SimCommand, ThePlayersSettingsAreLeftAlone) {

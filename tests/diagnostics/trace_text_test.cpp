@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 namespace ember {
@@ -12,18 +15,34 @@ struct NumberCase {
   const char* text;
 };
 
-TEST(TraceNumberTextTest, MicrosecondsWithSevenSignificantDigits) {
+// Microseconds to the tick (a tenth), however long the trace: never rounded, never an
+// exponent, and read back by a JSON reader as the same tick count.
+TEST(TraceNumberTextTest, MicrosecondsExactToTheTick) {
   const NumberCase cases[] = {
       {0, "0"},
       {1, "0.1"},
       {15'000, "1500"},
       {12'345, "1234.5"},
       {99'999'990, "9999999"},
-      {100'000'000, "1E+07"},  // 10 seconds
-      {123'456'789, "1.234568E+07"},
-      {36'000'000'000, "3.6E+09"},  // an hour
+      {100'000'000, "10000000"},  // 10 seconds
+      {100'000'001, "10000000.1"},
+      {123'456'789, "12345678.9"},
+      {36'000'000'001, "3600000000.1"},              // an hour and a tick
+      {315'360'000'000'007, "31536000000000.7"},     // a year
+      {9'007'199'254'740'991, "900719925474099.1"},  // the last tick a double holds exactly
+      {-5, "-0.5"},
+      {INT64_MAX, "922337203685477580.7"},
+      {INT64_MIN, "-922337203685477580.8"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TraceNumberText(c.ticks), c.text) << c.ticks;
+  for (const auto& c : cases) {
+    const std::string text = TraceNumberText(c.ticks);
+    EXPECT_EQ(text, c.text) << c.ticks;
+    const nlohmann::json number = nlohmann::json::parse(text);
+    ASSERT_TRUE(number.is_number()) << text;
+    if (c.ticks > -(std::int64_t{1} << 53) && c.ticks < (std::int64_t{1} << 53)) {
+      EXPECT_EQ(std::llround(number.get<double>() * 10), c.ticks) << text;
+    }
+  }
 }
 
 struct EscapeCase {
