@@ -167,12 +167,10 @@ void LoadNewerFile(const fs::path& path, PrefsFile file) {
   }
   State().values = std::move(file.values);
   State().kept = std::move(file.kept);
-  std::vector<std::string> quoted;
-  for (const std::string& key : file.keptKeys)
-    quoted.push_back(
-        nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  const std::vector<std::string>& quoted = file.keptKeys;
+  // Nothing is lost when every entry is understood: worth a line, not a warning.
   if (quoted.empty())
-    Debug::LogWarning(name + "; it is read in full and keeps its version when saved");
+    Debug::Log(name + "; it is read in full and keeps its version when saved");
   else
     Debug::LogWarning(name + "; using what this version understands. " +
                       Counted(quoted.size(), "entry", "entries") + " it does not (" +

@@ -211,7 +211,7 @@ PrefsFile ReadPrefsFile(std::string_view text) {
         file.values.emplace(key, std::move(value));
         kept.erase(key);
       } else {
-        file.keptKeys.push_back(key);
+        file.keptKeys.push_back(Shown(key));
       }
     }
     return file;

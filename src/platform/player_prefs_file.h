@@ -38,8 +38,8 @@ struct PrefsFile {
   PrefValues values;
   // Current: the entries dropped, each as `"key": why`, in key order.
   std::vector<std::string> badEntries;
-  // Newer: the file's version as written, the keys of the entries kept unread, and the whole
-  // file without the entries that were understood.
+  // Newer: the file's version as written, the keys of the entries kept unread (quoted, as for
+  // the log), and the whole file without the entries that were understood.
   std::string version;
   std::vector<std::string> keptKeys;
   nlohmann::json kept;

@@ -653,11 +653,17 @@ TEST_F(PlayerPrefsTest, ANewerFileIsReadAsFarAsUnderstoodAndKeepsWhatItIsNotUnde
   EXPECT_EQ(PlayerPrefs::GetFloat("highscore"), 4096);
   EXPECT_EQ(PlayerPrefs::GetFloat("musicVolume"), 0.5f);
 
-  // Deleting deletes what was not understood too; the version stays.
+  // Deleting deletes what was not understood too; the version stays. Once every entry is
+  // understood, opening it says so without a warning.
   PlayerPrefs::DeleteKey("SfxVolume");
   ASSERT_TRUE(PlayerPrefs::Save());
   stored = nlohmann::json::parse(ReadFile(file_));
   EXPECT_FALSE(stored["values"].contains("SfxVolume"));
+  log.clear();
+  Reload();
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].level, LogLevel::Info);
+  EXPECT_TRUE(Contains(log.entries()[0].text, "version 3")) << log.entries()[0].text;
   PlayerPrefs::DeleteAll();
   ASSERT_TRUE(PlayerPrefs::Save());
   stored = nlohmann::json::parse(ReadFile(file_));
