@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -79,7 +80,8 @@ LoadedAsset LoadSpriteFile(const std::filesystem::path& file, const std::string&
 }
 
 bool WholePixels(const Rect& r) {
-  auto whole = [](float v) { return v == static_cast<float>(static_cast<int>(v)); };
+  // No cast to int: a value beyond the int range is not whole pixels of any picture either.
+  auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
   return whole(r.x) && whole(r.y) && whole(r.width) && whole(r.height);
 }
 
