@@ -46,10 +46,12 @@ void FireFlicker::Apply(float time) {
   const double frames = static_cast<double>(time) * std::max(FramesPerSecond, 0.f);
   SpriteRenderer* r = target.Get();
   if (r && !Sprites.empty()) {
-    const auto count = static_cast<long long>(Sprites.size());
-    const auto step =
-        static_cast<long long>(std::floor(frames + phase * static_cast<double>(count)));
-    if (Sprite* frame = Sprites[static_cast<std::size_t>(step % count)].Get()) r->sprite = frame;
+    // The loop position is taken while still a double: a huge frame rate from a data file
+    // (1e30) gives a count of frames beyond any integer.
+    const auto count = static_cast<double>(Sprites.size());
+    const double step = std::fmod(std::floor(frames + phase * count), count);  // 0 <= step < count
+    const std::size_t index = step > 0 ? static_cast<std::size_t>(step) : 0;
+    if (Sprite* frame = Sprites[index].Get()) r->sprite = frame;
   }
 
   Transform& t = transform();

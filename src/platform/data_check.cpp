@@ -99,10 +99,17 @@ CheckReport CheckAssets(const fs::path& root) {
   for (auto& name : ComponentRegistry::Duplicates())
     report.errors.Add("(components)", "", "component type \"" + name + "\" registered twice");
   AssetCache cache;  // its own: every file is read and reported afresh
+  DataErrors found;
   for (auto& file : files) {
     ++report.filesChecked;
-    CheckFile(file, file.lexically_relative(root).generic_string(), cache, report.errors);
+    CheckFile(file, file.lexically_relative(root).generic_string(), cache, found);
   }
+  // A file can be read twice: on its own (data assets, sprites and scenes are built directly)
+  // and through the cache when another file refers to it. The second read finds the same
+  // faults again; each is reported once.
+  std::set<std::string> told;
+  for (const DataError& e : found.all())
+    if (told.insert(e.ToString()).second) report.errors.Add(e.file, e.path, e.message);
   return report;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/data_error.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace ember {
@@ -46,6 +48,13 @@ std::string DescribeJson(const nlohmann::json& value) {
                                : "a list of " + std::to_string(value.size()) + " items";
     case nlohmann::json::value_t::null:
       return "null";
+    case nlohmann::json::value_t::number_float: {
+      // The text form writes infinity and NaN as null; a value made in code may hold them.
+      double number = value.get<double>();
+      if (std::isnan(number)) return "NaN";
+      if (std::isinf(number)) return number > 0 ? "infinity" : "-infinity";
+      return value.dump();
+    }
     default: {
       std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       if (text.size() > 40) text = text.substr(0, 37) + "...";

@@ -1,5 +1,6 @@
 #include "platform/json_fields.h"
 
+#include <cmath>
 #include <limits>
 
 namespace ember {
@@ -71,14 +72,31 @@ void JsonReadVisitor::Visit(const char* name, int& v) {
   Error(path, "expected an integer, got " + DescribeJson(*value));
 }
 
+bool JsonReadVisitor::ReadFloat(const json& value, const std::string& path, float& out) {
+  // A double beyond the float range would turn into infinity (and a non-finite value poisons
+  // every sum it enters): both are refused here rather than found later in the simulation.
+  // The bound is a round number just below the largest float.
+  constexpr double kMax = 3.4e38;
+  static_assert(kMax <= std::numeric_limits<float>::max());
+  double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > kMax) {
+    Error(path, "expected a number from -3.4e38 to 3.4e38, got " + DescribeJson(value));
+    return false;
+  }
+  out = static_cast<float>(number);
+  return true;
+}
+
 void JsonReadVisitor::Visit(const char* name, float& v) {
   std::string path;
   const json* value = Take(name, path);
   if (!value) return;
-  if (value->is_number())
-    v = value->get<float>();
-  else
+  if (!value->is_number()) {
     Error(path, "expected a number, got " + DescribeJson(*value));
+    return;
+  }
+  float number;
+  if (ReadFloat(*value, path, number)) v = number;
 }
 
 void JsonReadVisitor::Visit(const char* name, std::string& v) {
@@ -100,8 +118,10 @@ bool JsonReadVisitor::ReadNumbers(const json& value, const std::string& path, fl
     Error(path, std::string("expected ") + what + ", got " + DescribeJson(value));
     return false;
   }
-  for (std::size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
-  return true;
+  bool inRange = true;
+  for (std::size_t i = 0; i < value.size(); ++i)
+    inRange = ReadFloat(value[i], JsonPath(path, i), out[i]) && inRange;
+  return inRange;
 }
 
 void JsonReadVisitor::Visit(const char* name, Vector2& v) {

@@ -48,6 +48,8 @@ class JsonReadVisitor final : public FieldVisitor {
   // The value for the field `name` (or the pending list element), null when it is left out.
   const nlohmann::json* Take(const char* name, std::string& path);
   void Error(const std::string& path, std::string message);
+  // A number as a float; false (after an error) when it does not fit in one or is not finite.
+  bool ReadFloat(const nlohmann::json& value, const std::string& path, float& out);
   bool ReadNumbers(const nlohmann::json& value, const std::string& path, float* out,
                    std::size_t minCount, std::size_t maxCount, const char* what);
 

@@ -32,7 +32,8 @@
 //   left out keep the component's defaults. An unknown key is an error.
 //
 // Field values, by the field's C++ type:
-//   bool true/false    int  an integer    float  a number    std::string  "text"
+//   bool true/false    int  an integer (32 bits)             std::string  "text"
+//   float   a number from -3.4e38 to 3.4e38 (a float holds no more; 1e308 is an error)
 //   Vector2 [x, y]     Vector3 [x, y] or [x, y, z]           Color [r, g, b] or [r, g, b, a], 0..1
 //   enum    its value's name ("Fast") or its number (1)
 //   std::vector<T>     [ value, ... ]
@@ -57,6 +58,8 @@
 //
 // Every error names the file, the JSON path inside it and what was expected, e.g.
 //   scenes/Generator.json: /objects/3/components/1/Lift: expected a number, got "high"
+// and so does every error of the JSON reader itself (a syntax error names where the reader was):
+//   scenes/Generator.json: /objects/3/position/0: the number 1e400 is too large to read
 // ----------------------------------------------------------------------------------------------
 #include <filesystem>
 #include <string>
@@ -72,7 +75,8 @@
 
 namespace ember {
 
-// A data file read and parsed; `errors` holds a read or syntax error when there was one.
+// A data file read and parsed; `errors` holds a read or syntax error when there was one (any
+// error of the JSON reader ends up here, none escapes as an exception). `doc` is null then.
 struct ParsedDataFile {
   std::string name;  // for messages: the file relative to assets/
   nlohmann::json doc;

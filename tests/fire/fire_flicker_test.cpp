@@ -161,5 +161,18 @@ TEST_F(FireFlickerTest, ACopyBackFromThePoolShowsItsPresentFrameAtOnce) {
   EXPECT_NE(FrameOf(f), before);
 }
 
+// A frame rate beyond any integer count of frames, as a bad data file may give it, still shows
+// one of the frames.
+TEST_F(FireFlickerTest, AHugeFrameRateStillShowsAFrame) {
+  for (float rate : {1e30f, 3.4e38f}) {
+    FireFlicker* f = MakeFlame();
+    f->FramesPerSecond = rate;
+    for (int i = 0; i < 10; ++i) {
+      engine.RunFrames(1);
+      EXPECT_GE(FrameOf(f), 0) << rate;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ember

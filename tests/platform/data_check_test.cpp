@@ -58,10 +58,32 @@ TEST_F(DataCheck, EveryBrokenFileIsReportedOnItsOwnLine) {
                 "no root object named \"Camera\"",
                 "scenes/Level.json: /objects/0/components/0/spawn/template: cannot load template "
                 "\"Barrel\": no such file",
-                "sounds.json: not valid JSON: parse error at line 1, column 13: syntax error while "
-                "parsing value - unexpected end of input; expected '[', '{', or a literal",
+                "sounds.json: /sounds/0: not valid JSON: parse error at line 1, column 13: syntax "
+                "error while parsing value - unexpected end of input; expected '[', '{', or a "
+                "literal",
                 "styles/Loose.json: /fields/Size: expected an integer, got 1.5",
                 "templates/Broken.json: /components/0/type: unknown component type \"Nope\""}));
+}
+
+TEST_F(DataCheck, NumbersPastTheirRangeAreErrorsInEveryKindOfFile) {
+  Engine engine;
+  Write("scenes/Big.json", R"({"objects": [{"name": "A", "position": [0, 1e400]}]})");
+  Write("templates/Lift.json",
+        R"({"name": "L", "components": [{"type": "Flyer", "Lift": 1e308}]})");
+  Write("data/styles/Spacing.json", R"({"type": "Style", "fields": {"LineSpacing": -1e400}})");
+  Write("resources/Wide.json", R"({"type": "Style", "fields": {"LineSpacing": 3.5e38}})");
+  Write("notes/Any.json", R"({"n": [1e999]})");  // not data: it only has to parse
+  CheckReport report = CheckAssets(root);
+  EXPECT_EQ(report.errors.Lines(),
+            (std::vector<std::string>{
+                "data/styles/Spacing.json: /fields/LineSpacing: the number -1e400 is too large to "
+                "read",
+                "notes/Any.json: /n/0: the number 1e999 is too large to read",
+                "resources/Wide.json: /fields/LineSpacing: expected a number from -3.4e38 to "
+                "3.4e38, got 3.5e+38",
+                "scenes/Big.json: /objects/0/position/1: the number 1e400 is too large to read",
+                "templates/Lift.json: /components/0/Lift: expected a number from -3.4e38 to "
+                "3.4e38, got 1e+308"}));
 }
 
 TEST_F(DataCheck, AFileLinkedFromOutsideIsReportedAndNotRead) {

@@ -2,6 +2,9 @@
 // rejected with the JSON path and what was expected.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/data_test_support.h"
 #include "platform/json_fields.h"
 
@@ -151,6 +154,77 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{R"({"target": {"ref": "../Camera"}})",
                  "scenes/Level.json: /objects/3/components/1/target: references cannot be used "
                  "here"}));
+
+// Numbers a double holds but a float does not (they would turn into infinity), in every kind of
+// field that keeps floats, and integers beyond an int.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, JsonFieldsBadValue,
+    ::testing::Values(
+        BadValue{R"({"Lift": 1e308})",
+                 "scenes/Level.json: /objects/3/components/1/Lift: expected a number from -3.4e38 "
+                 "to 3.4e38, got 1e+308"},
+        BadValue{R"({"Lift": -1e39})",
+                 "scenes/Level.json: /objects/3/components/1/Lift: expected a number from -3.4e38 "
+                 "to 3.4e38, got -1e+39"},
+        BadValue{R"({"Lift": 3.5e38})",
+                 "scenes/Level.json: /objects/3/components/1/Lift: expected a number from -3.4e38 "
+                 "to 3.4e38, got 3.5e+38"},
+        BadValue{R"({"offset": [0, 1e308]})",
+                 "scenes/Level.json: /objects/3/components/1/offset/1: expected a number from "
+                 "-3.4e38 to 3.4e38, got 1e+308"},
+        BadValue{R"({"home": [-1e300, 0, 0]})",
+                 "scenes/Level.json: /objects/3/components/1/home/0: expected a number from "
+                 "-3.4e38 to 3.4e38, got -1e+300"},
+        BadValue{R"({"tint": [0, 0, 0, 1e39]})",
+                 "scenes/Level.json: /objects/3/components/1/tint/3: expected a number from "
+                 "-3.4e38 to 3.4e38, got 1e+39"},
+        BadValue{R"({"start": {"wait": 1e308}})",
+                 "scenes/Level.json: /objects/3/components/1/start/wait: expected a number from "
+                 "-3.4e38 to 3.4e38, got 1e+308"},
+        BadValue{R"({"route": [{"at": [0, 0]}, {"at": [1e308, 0]}]})",
+                 "scenes/Level.json: /objects/3/components/1/route/1/at/0: expected a number "
+                 "from -3.4e38 to 3.4e38, got 1e+308"},
+        BadValue{R"({"lives": 99999999999999999999})",
+                 "scenes/Level.json: /objects/3/components/1/lives: expected an integer, got "
+                 "1e+20"},
+        BadValue{R"({"lives": -2147483649})",
+                 "scenes/Level.json: /objects/3/components/1/lives: expected an integer that "
+                 "fits in 32 bits, got -2147483649"},
+        BadValue{R"({"lives": 18446744073709551615})",
+                 "scenes/Level.json: /objects/3/components/1/lives: expected an integer that "
+                 "fits in 32 bits, got 18446744073709551615"},
+        BadValue{R"({"speed": 18446744073709551615})",
+                 "scenes/Level.json: /objects/3/components/1/speed: expected a value from 0 to 2, "
+                 "got 18446744073709551615"}));
+
+TEST(JsonFields, FloatsUpToTheRangeAndTinyOnesAreRead) {
+  Flyer f;
+  DataErrors errors;
+  ReadJsonFields(f, json::parse(R"({"Lift": -3.4e38, "offset": [3.4e38, 1e-50]})"), "f.json", "",
+                 nullptr, errors);
+  EXPECT_TRUE(errors.empty()) << errors.Lines().front();
+  EXPECT_EQ(f.Lift, -3.4e38f);
+  EXPECT_EQ(f.offset, Vector2(3.4e38f, 0));
+}
+
+TEST(JsonFields, ValuesMadeInCodeThatAreNotFiniteAreRefused) {
+  // The text form has no infinity or NaN, but a document built in code can hold them.
+  for (double bad :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
+    Flyer f;
+    DataErrors errors;
+    ReadJsonFields(f, json{{"Lift", bad}, {"home", {1, bad}}}, "f.json", "", nullptr, errors);
+    ASSERT_EQ(errors.size(), 2u);
+    std::string got = std::isnan(bad) ? "NaN" : bad > 0 ? "infinity" : "-infinity";
+    EXPECT_EQ(errors.Lines()[0],
+              "f.json: /Lift: expected a number from -3.4e38 to 3.4e38, got " + got);
+    EXPECT_EQ(errors.Lines()[1],
+              "f.json: /home/1: expected a number from -3.4e38 to 3.4e38, got " + got);
+    EXPECT_EQ(f.Lift, 1.5f);  // left as it was
+    EXPECT_EQ(f.home, Vector3(0, 0, 0));
+  }
+}
 
 }  // namespace
 }  // namespace ember

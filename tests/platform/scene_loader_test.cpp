@@ -200,8 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SceneLoaderBadFile,
     ::testing::Values(
         BadFile{R"({"objects": [{"name": "A",)",
-                "scenes/Test.json: not valid JSON: parse error at line 1, column 27: syntax error "
-                "while parsing object key - unexpected end of input; expected string literal"},
+                "scenes/Test.json: /objects/0: not valid JSON: parse error at line 1, column 27: "
+                "syntax error while parsing object key - unexpected end of input; expected string "
+                "literal"},
         BadFile{R"([])",
                 "scenes/Test.json: expected a scene {\"objects\": [...]}, got an empty list"},
         BadFile{R"({"objects": [{"name": "A"}], "extra": 1})",
@@ -278,6 +279,73 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Test.json: /objects/0/components/0/spawn/resource: resource "
                 "\"/etc/passwd\": \"/etc/passwd\" is absolute; asset names are relative to the "
                 "assets folder"}));
+
+// Numbers no double holds end the reading of the file; those a float does not hold are refused
+// where they stand. Either way the error names the place.
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SceneLoaderBadFile,
+    ::testing::Values(
+        BadFile{R"({"objects": [{"name": "A", "position": [1, 1e400]}]})",
+                "scenes/Test.json: /objects/0/position/1: the number 1e400 is too large to read"},
+        BadFile{
+            R"({"objects": [{"name": "A", "components": [{"type": "Flyer", "Lift": -1e400}]}]})",
+            "scenes/Test.json: /objects/0/components/0/Lift: the number -1e400 is too large "
+            "to read"},
+        BadFile{R"({"objects": [{"name": "A", "layer": 1e400}]})",
+                "scenes/Test.json: /objects/0/layer: the number 1e400 is too large to read"},
+        BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Flyer", "Lift": 1e308}]}]})",
+                "scenes/Test.json: /objects/0/components/0/Lift: expected a number from -3.4e38 "
+                "to 3.4e38, got 1e+308"},
+        BadFile{R"({"objects": [{"name": "A", "rotation": 1e39, "scale": [1, 1e39]}]})",
+                "scenes/Test.json: /objects/0/scale/1: expected a number from -3.4e38 to "
+                "3.4e38, got 1e+39"},
+        BadFile{R"({"objects": [{"name": "A", "layer": 99999999999}]})",
+                "scenes/Test.json: /objects/0/layer: expected an integer that fits in 32 bits, "
+                "got 99999999999"}));
+
+struct ParseCase {
+  const char* text;
+  const char* error;  // empty: the text parses
+};
+
+class ParseDataTextCase : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDataTextCase, EveryErrorOfTheReaderIsADataError) {
+  ParsedDataFile parsed = ParseDataText(GetParam().text, "scenes/Test.json");
+  if (std::string(GetParam().error).empty()) {
+    EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.Lines().front();
+    return;
+  }
+  EXPECT_EQ(parsed.errors.Lines(), std::vector<std::string>{GetParam().error});
+  EXPECT_TRUE(parsed.doc.is_null());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseDataTextCase,
+    ::testing::Values(
+        ParseCase{"1e400", "scenes/Test.json: the number 1e400 is too large to read"},
+        ParseCase{R"({"a": {"b": [0, {"c": 2E+999}]}})",
+                  "scenes/Test.json: /a/b/1/c: the number 2E+999 is too large to read"},
+        ParseCase{R"({"a~/b": [-1e400]})",
+                  "scenes/Test.json: /a~0~1b/0: the number -1e400 is too large to read"},
+        ParseCase{R"({"x": NaN})",
+                  "scenes/Test.json: /x: not valid JSON: parse error at line 1, column 7: syntax "
+                  "error while parsing value - invalid literal; last read: '\"x\": N'"},
+        ParseCase{R"({"x": [1, Infinity]})",
+                  "scenes/Test.json: /x/1: not valid JSON: parse error at line 1, column 11: "
+                  "syntax error while parsing value - invalid literal; last read: '1, I'"},
+        ParseCase{R"({"x": 1, })",
+                  "scenes/Test.json: not valid JSON: parse error at line 1, column 10: syntax "
+                  "error while parsing object key - unexpected '}'; expected string literal"},
+        ParseCase{"{} x",
+                  "scenes/Test.json: not valid JSON: parse error at line 1, column 4: syntax "
+                  "error while parsing value - invalid literal; last read: '{} x'; expected end "
+                  "of input"},
+        ParseCase{"{\"name\": \"\xff\"}",
+                  "scenes/Test.json: /name: not valid JSON: parse error at line 1, column 11: "
+                  "syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last "
+                  "read: '\"\xff'"},
+        ParseCase{R"({"tiny": 1e-400, "big": 1e308, "huge": 18446744073709551616})", ""}));
 
 TEST_F(SceneLoader, ABrokenTemplateReportsItsOwnFileOnce) {
   Engine engine;

@@ -1,7 +1,6 @@
 #include "platform/audio/sound_list.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -11,6 +10,7 @@
 #include "platform/audio/wav_reader.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/scene_loader.h"
 
 namespace ember {
 namespace {
@@ -81,16 +81,13 @@ void ReadEntry(const json& item, std::size_t index, SoundList& out, std::set<std
 
 SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles) {
   SoundList out;
-  std::ifstream in(fs::path(assetsDir) / kSoundListFile);
-  if (!in) {
-    out.errors.push_back(std::string(kSoundListFile) + ": cannot be read");
+  // Read like every other data file, so that any error of the JSON reader is a data error.
+  ParsedDataFile parsed = ParseDataFile(fs::path(assetsDir) / kSoundListFile, kSoundListFile);
+  if (!parsed.errors.empty()) {
+    out.errors = parsed.errors.Lines();
     return out;
   }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    out.errors.push_back(std::string(kSoundListFile) + ": not valid JSON");
-    return out;
-  }
+  const json& doc = parsed.doc;
   auto sounds = doc.is_object() ? doc.find("sounds") : doc.end();
   if (!doc.is_object() || sounds == doc.end() || !sounds->is_array()) {
     out.errors.push_back(std::string(kSoundListFile) + ": /sounds: expected a list of sounds");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics_world_impl.h"
@@ -316,8 +317,16 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     if (PhysicsColliderState* cs = ColliderAt(*w, ToB2(origin), layerMask))
       return MakeHit(cs, origin, -dir, 0, 0);
   if (length <= 0) return {};
+  // Box2D asserts on a ray of no length: one that is not finite, or that starts so far out
+  // that its end rounds to its start.
+  b2Vec2 from = ToB2(origin), to = ToB2(origin + dir * length);
+  if (!((to - from).LengthSquared() > 0)) {
+    if (!IsFinite(origin) || !IsFinite(dir))
+      Debug::LogError("Physics2D.Raycast: refused a ray that is not finite");
+    return {};
+  }
   RayQuery ray(*w, layerMask);
-  w->world.RayCast(&ray, ToB2(origin), ToB2(origin + dir * length));
+  w->world.RayCast(&ray, from, to);
   if (!ray.best) return {};
   float travelled = ray.bestFraction * length;
   return MakeHit(ray.best, FromB2(ray.bestPoint), FromB2(ray.bestNormal), travelled,

@@ -66,6 +66,7 @@ void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
     Vector2 p = PlanarPosition(t);
     float rot = t.rotation();
     if (p != cs.builtPosition || rot != cs.builtRotation) {
+      if (!AcceptPose(p, rot, cs.refusalLogged, *cs.collider)) return;  // it stays where it was
       WakeTouching(cs);
       cs.body->SetTransform(ToB2(p), rot * kDegToRad);
       cs.builtPosition = p;
@@ -85,6 +86,7 @@ void PhysicsWorld::Impl::SyncBody(PhysicsBodyState& bs) {
   Vector2 p = PlanarPosition(t);
   float rot = t.rotation();
   if (p == bs.syncedPosition && rot == bs.syncedRotation) return;
+  if (!AcceptPose(p, rot, bs.refusalLogged, *bs.rb)) return;  // the body stays where it was
   // Game code moved the object: the body jumps there.
   bs.body->SetTransform(ToB2(p), rot * kDegToRad);
   bs.body->SetAwake(true);
@@ -158,6 +160,16 @@ void PhysicsWorld::Impl::SyncAfterStep() {
     }
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();
+    if (!IsFinite(FromB2(p)) || !IsFinite(angle)) {
+      // A force too large for a float flung it to infinity: back to its last pose, at rest.
+      // (The flag is cleared only when game code gives the body a finite pose.)
+      if (!bs.refusalLogged) LogRefused(*bs.rb, "a step that sent the body to infinity");
+      bs.refusalLogged = true;
+      body->SetTransform(bs.writtenPosition, bs.writtenAngle);
+      body->SetLinearVelocity({0, 0});
+      body->SetAngularVelocity(0);
+      continue;
+    }
     bool moved = p != bs.writtenPosition;
     bool turned = angle != bs.writtenAngle;
     if (!moved && !turned) continue;

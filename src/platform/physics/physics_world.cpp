@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/shape_builder.h"
@@ -48,7 +49,33 @@ ShapeFrame FrameFor(const Transform& t, Vector2 origin, float degrees) {
   return f;
 }
 
+// Damping Box2D accepts: finite and not negative (it asserts otherwise).
+float ValidDamping(float drag, const char* what, const Rigidbody2D& rb) {
+  if (IsFinite(drag) && drag >= 0) return drag;
+  LogRefused(rb, std::string(what) + " " + std::to_string(drag) + " (it must be 0 or more)");
+  return 0;
+}
+
 }  // namespace
+
+void LogRefused(const Component& who, const std::string& what) {
+  GameObject* go = who.gameObject();
+  Debug::LogError((go ? go->name : std::string("(no object)")) + ": " +
+                      std::string(who.TypeName()) + ": refused " + what,
+                  go);
+}
+
+bool AcceptPose(Vector2 position, float degrees, bool& logged, const Component& who) {
+  if (IsFinite(position) && IsFinite(degrees)) {
+    logged = false;
+    return true;
+  }
+  if (!logged)
+    LogRefused(who, "a pose that is not finite (" + std::to_string(position.x) + ", " +
+                        std::to_string(position.y) + ", " + std::to_string(degrees) + " degrees)");
+  logged = true;
+  return false;
+}
 
 Vector2 PlanarPosition(const Transform& t) {
   return t.position();
@@ -130,12 +157,18 @@ PhysicsBodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody2D* rb) {
   bs->index = bodies.size();
 
   const Transform& t = rb->transform();
+  Vector2 position = PlanarPosition(t);
+  float degrees = t.rotation();
+  if (!AcceptPose(position, degrees, bs->refusalLogged, *rb)) {
+    position = {};  // until the transform is finite again
+    degrees = 0;
+  }
   b2BodyDef def;
   def.type = BodyTypeToB2(rb->bodyType_);
-  def.position = ToB2(PlanarPosition(t));
-  def.angle = t.rotation() * kDegToRad;
-  def.linearDamping = rb->drag_;
-  def.angularDamping = rb->angularDrag_;
+  def.position = ToB2(position);
+  def.angle = degrees * kDegToRad;
+  def.linearDamping = ValidDamping(rb->drag_, "drag", *rb);
+  def.angularDamping = ValidDamping(rb->angularDrag_, "angularDrag", *rb);
   def.gravityScale = rb->gravityScale_;
   def.fixedRotation = rb->freezeRotation_;
   def.allowSleep = rb->sleepMode_ != RigidbodySleepMode2D::NeverSleep;
@@ -223,8 +256,10 @@ void PhysicsWorld::Impl::AddCollider(Collider2D* c) {
     const Transform& t = c->transform();
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position = ToB2(PlanarPosition(t));
-    def.angle = t.rotation() * kDegToRad;
+    if (AcceptPose(PlanarPosition(t), t.rotation(), cs->refusalLogged, *c)) {
+      def.position = ToB2(PlanarPosition(t));
+      def.angle = t.rotation() * kDegToRad;
+    }
     cs->body = world.CreateBody(&def);
   }
   c->state_ = cs;
@@ -289,11 +324,19 @@ void PhysicsWorld::Impl::RebuildShapes(PhysicsColliderState& cs) {
     degrees = t.rotation();
     cs.builtPosition = origin;
     cs.builtRotation = degrees;
-    cs.body->SetTransform(ToB2(origin), degrees * kDegToRad);
+    if (AcceptPose(origin, degrees, cs.refusalLogged, c))
+      cs.body->SetTransform(ToB2(origin), degrees * kDegToRad);
   }
 
   ShapeBuilder builder(FrameFor(t, origin, degrees));
   c.BuildShapes(builder);
+  if (builder.refused() == 0) {
+    if (cs.owner) cs.refusalLogged = false;  // a static collider's pose decided it above
+  } else if (!cs.refusalLogged) {
+    LogRefused(c, std::to_string(builder.refused()) +
+                      " shape(s) with a point that is not finite or beyond 1e9 units");
+    cs.refusalLogged = true;
+  }
 
   b2FixtureDef def;
   def.density = 1;
@@ -342,7 +385,7 @@ void PhysicsWorld::Impl::ApplyMass(PhysicsBodyState& bs) {
     center += md.mass * md.center;
     inertia += md.I;
   }
-  float mass = bs.rb->mass_ > 0 ? bs.rb->mass_ : 1e-4f;
+  float mass = bs.rb->mass_ > 0 && IsFinite(bs.rb->mass_) ? bs.rb->mass_ : 1e-4f;
   b2MassData data;
   data.mass = mass;
   if (area > 0) {

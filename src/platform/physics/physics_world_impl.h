@@ -4,8 +4,10 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +31,20 @@ inline Vector2 FromB2(b2Vec2 v) {
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr float kRadToDeg = 57.29577951308232f;
 
+// Box2D asserts, and so ends the game, on a pose, shape, speed or force that is not finite (a
+// value sent to infinity by a bad file, a script or a runaway force). Such values are refused
+// before they reach it, with an error naming the object.
+inline bool IsFinite(float v) {
+  return std::isfinite(v);
+}
+inline bool IsFinite(Vector2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+void LogRefused(const Component& who, const std::string& what);
+// True when the pose is finite. Otherwise logs its refusal, once until a finite pose comes
+// (`logged` remembers), so that an object stuck at infinity does not log every step.
+bool AcceptPose(Vector2 position, float degrees, bool& logged, const Component& who);
+
 struct PhysicsBodyState {
   Rigidbody2D* rb = nullptr;
   b2Body* body = nullptr;
@@ -48,6 +64,7 @@ struct PhysicsBodyState {
   // The simulation's pose as last written to the transform.
   b2Vec2 writtenPosition{0, 0};
   float writtenAngle = 0;
+  bool refusalLogged = false;  // see AcceptPose
 };
 
 struct PhysicsColliderState {
@@ -68,6 +85,7 @@ struct PhysicsColliderState {
   float builtRotation = 0;
   Vector2 builtScale{1, 1};
   const Transform* builtParent = nullptr;  // a new parent may mean another body
+  bool refusalLogged = false;              // see AcceptPose
 };
 
 // One touching simulation contact of a pair, with the impulses the solver reported for it in

@@ -7,6 +7,24 @@
 EMBER_REGISTER_COMPONENT(ember::Rigidbody2D);
 
 namespace ember {
+namespace {
+
+std::string Text(float v) {
+  return std::to_string(v);
+}
+std::string Text(Vector2 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
+
+// A value a script hands the body that Box2D cannot take (it asserts on them) is not passed on.
+template <class T>
+bool Refused(const Rigidbody2D& rb, bool valid, const char* what, T value) {
+  if (!valid) LogRefused(rb, std::string(what) + " " + Text(value));
+  return !valid;
+}
+
+}  // namespace
+
 Rigidbody2D::Rigidbody2D() = default;
 
 Rigidbody2D::~Rigidbody2D() {
@@ -29,22 +47,26 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetMass(float mass) {
+  if (Refused(*this, IsFinite(mass), "mass", mass)) return;
   mass_ = mass;
   if (state_)
     if (PhysicsWorld::Impl* w = FindWorldImpl()) w->ApplyMass(*state_);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
+  if (Refused(*this, IsFinite(drag) && drag >= 0, "drag", drag)) return;
   drag_ = drag;
   if (state_) state_->body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
+  if (Refused(*this, IsFinite(drag) && drag >= 0, "angularDrag", drag)) return;
   angularDrag_ = drag;
   if (state_) state_->body->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+  if (Refused(*this, IsFinite(scale), "gravityScale", scale)) return;
   gravityScale_ = scale;
   if (state_) state_->body->SetGravityScale(scale);
 }
@@ -67,6 +89,7 @@ Vector2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
+  if (Refused(*this, IsFinite(p), "position", p)) return;
   Transform& t = transform();
   t.SetPosition({p.x, p.y, t.position().z});
   if (!state_) return;
@@ -81,6 +104,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+  if (Refused(*this, IsFinite(degrees), "rotation", degrees)) return;
   transform().SetRotation(degrees);
   if (!state_) return;
   state_->body->SetTransform(state_->body->GetPosition(), degrees * kDegToRad);
@@ -94,6 +118,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
+  if (Refused(*this, IsFinite(v), "velocity", v)) return;
   if (state_)
     state_->body->SetLinearVelocity(ToB2(v));
   else
@@ -106,6 +131,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (Refused(*this, IsFinite(degreesPerSecond), "angularVelocity", degreesPerSecond)) return;
   if (state_)
     state_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
   else
@@ -113,7 +139,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-  if (!state_) return;
+  if (!state_ || Refused(*this, IsFinite(force), "force", force)) return;
   if (mode == ForceMode2D::Impulse)
     state_->body->ApplyLinearImpulseToCenter(ToB2(force), true);
   else
@@ -121,7 +147,9 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
-  if (!state_) return;
+  if (!state_ || Refused(*this, IsFinite(force), "force", force) ||
+      Refused(*this, IsFinite(worldPoint), "the point of a force", worldPoint))
+    return;
   if (mode == ForceMode2D::Impulse)
     state_->body->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
   else
@@ -129,7 +157,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (!state_) return;
+  if (!state_ || Refused(*this, IsFinite(torque), "torque", torque)) return;
   if (mode == ForceMode2D::Impulse)
     state_->body->ApplyAngularImpulse(torque, true);
   else
@@ -137,6 +165,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
+  if (Refused(*this, IsFinite(p), "position", p)) return;
   if (!state_) {
     Transform& t = transform();
     t.SetPosition({p.x, p.y, t.position().z});
@@ -147,6 +176,7 @@ void Rigidbody2D::MovePosition(Vector2 p) {
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+  if (Refused(*this, IsFinite(degrees), "rotation", degrees)) return;
   if (!state_) {
     transform().SetRotation(degrees);
     return;

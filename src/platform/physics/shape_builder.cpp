@@ -97,12 +97,23 @@ void ShapeBuilder::AddBox(Vector2 center, Vector2 size) {
               center + Vector2{-h.x, h.y}});
 }
 
+bool ShapeBuilder::Usable(const std::vector<Vector2>& points) {
+  for (Vector2 p : points)
+    if (!(std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate)) {
+      ++refused_;
+      return false;
+    }
+  return true;
+}
+
 void ShapeBuilder::AddCircle(Vector2 center, float radius) {
   float r = radius * frame_.radiusScale();
+  Vector2 mappedCenter = frame_.Apply(center);
+  if (!Usable({mappedCenter, {r, 0}})) return;  // the radius counts like a coordinate
   if (!(r > kWeldDistance)) return;
   ShapePiece piece;
   piece.kind = ShapePiece::Kind::Circle;
-  piece.center = frame_.Apply(center);
+  piece.center = mappedCenter;
   piece.radius = r;
   pieces_.push_back(piece);
 }
@@ -111,6 +122,7 @@ void ShapeBuilder::AddPolygon(const std::vector<Vector2>& outline) {
   std::vector<Vector2> mapped;
   mapped.reserve(outline.size());
   for (Vector2 p : outline) mapped.push_back(frame_.Apply(p));
+  if (!Usable(mapped)) return;
   mapped = Welded(mapped, true);
   if (mapped.size() < 3) return;
   if (SignedArea(mapped) < 0) std::reverse(mapped.begin(), mapped.end());
@@ -141,6 +153,7 @@ void ShapeBuilder::AddPolyline(const std::vector<Vector2>& points) {
   std::vector<Vector2> mapped;
   mapped.reserve(points.size());
   for (Vector2 p : points) mapped.push_back(frame_.Apply(p));
+  if (!Usable(mapped)) return;
   mapped = Welded(mapped, false);
   for (std::size_t i = 0; i + 1 < mapped.size(); ++i) {
     ShapePiece piece;

@@ -3,7 +3,9 @@
 // space; the builder maps every point into the frame of the body it will live on (taking the
 // object's world scale and its pose relative to the body) and splits outlines into the convex
 // pieces the simulation needs. Degenerate pieces (no area, points closer than the weld
-// distance) are dropped instead of being handed to the simulation.
+// distance) are dropped instead of being handed to the simulation, and so are pieces with a
+// coordinate that is not finite or too large for the simulation's arithmetic (it asserts on them
+// and ends the game); those are counted as refused.
 #include <vector>
 
 #include "platform/vector.h"
@@ -43,11 +45,20 @@ class ShapeBuilder {
   void AddPolyline(const std::vector<Vector2>& points);
 
   const std::vector<ShapePiece>& pieces() const { return pieces_; }
+  // Shapes left out because a point or radius was not finite or beyond kLargestCoordinate.
+  int refused() const { return refused_; }
+
+  // Areas and inertia grow with the fourth power of the coordinates: beyond this they overflow
+  // a float.
+  static constexpr float kLargestCoordinate = 1e9f;
 
  private:
   void AddConvex(const Vector2* points, int count);
+  // False (and counted) when a point is not finite or too large.
+  bool Usable(const std::vector<Vector2>& points);
   ShapeFrame frame_;
   std::vector<ShapePiece> pieces_;
+  int refused_ = 0;
 };
 
 // Geometry helpers, exposed for tests.

@@ -80,8 +80,8 @@ LoadedAsset LoadSpriteFile(const std::filesystem::path& file, const std::string&
 }
 
 bool WholePixels(const Rect& r) {
-  // No cast to int: a value beyond the int range is not whole pixels of any picture either.
-  auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
+  // No cast to int here: a value beyond the int range (1e30) is no number of pixels either.
+  auto whole = [](float v) { return std::trunc(v) == v; };
   return whole(r.x) && whole(r.y) && whole(r.width) && whole(r.height);
 }
 

@@ -123,10 +123,19 @@ TEST_F(BadListFixture, EachFaultIsNamedWithItsPlace) {
 
 TEST_F(BadListFixture, MissingOrBrokenFiles) {
   SoundList missing = ReadSoundList(dir.string());
-  EXPECT_EQ(missing.errors, std::vector<std::string>{"sounds.json: cannot be read"});
+  EXPECT_EQ(missing.errors, std::vector<std::string>{"sounds.json: cannot be read (no such file)"});
   Write("{\"sounds\": [");
   EXPECT_EQ(ReadSoundList(dir.string()).errors,
-            std::vector<std::string>{"sounds.json: not valid JSON"});
+            std::vector<std::string>{
+                "sounds.json: /sounds/0: not valid JSON: parse error at line 1, column 13: syntax "
+                "error while parsing value - unexpected end of input; expected '[', '{', or a "
+                "literal"});
+  // A number no double holds is a data error too, not the end of the program.
+  Write(R"({"sounds": [{"name": "Click", "file": "sounds/click.wav", "group": "Sfx",
+                        "volume": -1e400}]})");
+  EXPECT_EQ(ReadSoundList(dir.string()).errors,
+            std::vector<std::string>{
+                "sounds.json: /sounds/0/volume: the number -1e400 is too large to read"});
   Write(R"({"sounds": [{"name": "Gone", "file": "sounds/gone.wav", "group": "Sfx"}]})");
   SoundList checked = ReadSoundList(dir.string(), true);
   ASSERT_EQ(checked.errors.size(), 1u);

@@ -111,6 +111,13 @@ TEST_F(SpriteRegionTest, BadRegionFilesAreReportedByTheCheck) {
       {R"({"type": "Sprite", "fields": {"texture": "sprites/RedBlue.png", "size": 3,
           "rect": {"x": 0, "y": 0, "width": 4, "height": 8}}})",
        "sprites/Bad.json: /fields/size: unknown field"},
+      // Beyond any int: no number of pixels (and never cast to one).
+      {R"({"type": "Sprite", "fields": {"texture": "sprites/RedBlue.png",
+          "rect": {"x": 1e30, "y": 0, "width": 4, "height": 8}}})",
+       "sprites/Bad.json: /fields/rect: expected whole pixels inside the picture's 8 x 8"},
+      {R"({"type": "Sprite", "fields": {"texture": "sprites/RedBlue.png",
+          "rect": {"x": 0, "y": 0, "width": 4, "height": 1e400}}})",
+       "sprites/Bad.json: /fields/rect/height: the number 1e400 is too large to read"},
       {R"({"type": "Material", "fields": {}})",
        "sprites/Bad.json: /type: expected a sprite {\"type\": \"Sprite\", \"fields\": {...}}"},
   };
