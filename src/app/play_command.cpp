@@ -11,6 +11,7 @@
 #include "app/start_scene.h"
 #include "platform/audio/audio_system.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "platform/engine.h"
 #include "platform/player_prefs.h"
 #include "platform/random.h"
@@ -27,6 +28,7 @@ struct PlayOptions {
   unsigned seed = 0;
   bool seedGiven = false;
   std::string driver = "opengl";
+  bool log = false;
 };
 
 [[noreturn]] void NoDisplay(const std::string& why) {
@@ -65,6 +67,7 @@ void PlayInWindow(const PlayOptions& o) {
 }
 
 void RunPlay(const PlayOptions& o) {
+  if (o.log) Debug::SetEchoLevel(LogLevel::Info);
   PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
   PlayInWindow(o);  // the engine and the window are gone before SDL shuts down
   PlayerPrefs::Save();
@@ -84,6 +87,7 @@ void AddPlayCommand(CLI::App& app) {
       "Seed of the game's random numbers (default: from the clock)");
   cmd->add_option("--renderer", o->driver, "SDL renderer to try first: opengl or software")
       ->capture_default_str();
+  cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
   cmd->callback([o] { RunPlay(*o); });
 }
 

@@ -31,6 +31,7 @@ struct ScreenshotOptions {
   std::string quality;
   unsigned seed = 1;
   std::string bot;  // empty: nobody plays
+  bool log = false;
 };
 
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -41,6 +42,7 @@ void Fail(const std::string& message) {
 }
 
 void RunScreenshot(const ScreenshotOptions& o) {
+  if (o.log) Debug::SetEchoLevel(LogLevel::Info);
   std::smatch m;
   if (!std::regex_match(o.size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")))
     Fail("--size must look like 1280x720, not \"" + o.size + "\"");
@@ -91,6 +93,7 @@ void AddScreenshotCommand(CLI::App& app) {
   cmd->add_option("--quality", o->quality, "Quality level: Ultra, Medium or Low");
   cmd->add_option("--seed", o->seed, "Seed of the game's random numbers")->capture_default_str();
   cmd->add_option("--bot", o->bot, "A bot plays while the game runs: steady, drop or random");
+  cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
   cmd->callback([o] { RunScreenshot(*o); });
 }
 

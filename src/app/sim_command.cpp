@@ -155,7 +155,7 @@ void RunSim(const SimOptions& o) {
   if (!bot) Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
   fs::path traceFile = o.trace.empty() ? fs::path() : fs::absolute(o.trace);
 
-  Debug::SetEchoToStderr(o.log);
+  Debug::SetEchoLevel(o.log ? LogLevel::Info : LogLevel::Warning);  // problems always show
   std::unique_ptr<TemporarySettings> temporary;
   if (o.settings.empty()) temporary = std::make_unique<TemporarySettings>();
   PlayerPrefs::Open(o.settings.empty() ? temporary->file() : fs::path(o.settings));
@@ -213,7 +213,7 @@ void AddSimCommand(CLI::App& app) {
       ->capture_default_str();
   cmd->add_option("--trace", o->trace, "Write a trace-event JSON file of every frame and step");
   cmd->add_option("--scene", o->scene, "Game scene to play")->capture_default_str();
-  cmd->add_flag("--log", o->log, "Echo the game's log to stderr");
+  cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
   cmd->callback([o] { RunSim(*o); });
 }
 

@@ -9,6 +9,7 @@ struct LogState {
   std::map<int, Debug::Sink> sinks;
   int nextHandle = 1;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Warning;
 };
 LogState& State() {
   static LogState state;
@@ -40,10 +41,16 @@ void Debug::SetEchoToStderr(bool echo) {
 bool Debug::EchoToStderr() {
   return State().echo;
 }
+void Debug::SetEchoLevel(LogLevel lowest) {
+  State().echoLevel = lowest;
+}
+LogLevel Debug::EchoLevel() {
+  return State().echoLevel;
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
-  if (state.echo) {
+  if (state.echo && level >= state.echoLevel) {
     const char* prefix = level == LogLevel::Warning ? "warning: "
                          : level == LogLevel::Error ? "error: "
                                                     : "";

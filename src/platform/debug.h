@@ -1,5 +1,6 @@
 #pragma once
-// The debug log: every line goes to stderr (unless muted) and to each attached sink.
+// The debug log: every line goes to each attached sink, and to stderr from a level up (warnings
+// and errors unless a command asks for everything, nothing when muted).
 // Tests attach a sink and assert the game's exact lines.
 #include <functional>
 #include <string>
@@ -28,9 +29,13 @@ class Debug {
   // Returns a handle for DetachSink.
   static int AttachSink(Sink sink);
   static void DetachSink(int handle);
-  // Whether lines also go to stderr (headless runs keep stdout/stderr clean).
+  // Whether lines also go to stderr at all (tests and benchmarks keep it quiet).
   static void SetEchoToStderr(bool echo);
   static bool EchoToStderr();
+  // The lowest level that goes to stderr: Warning by default, so that problems always show and
+  // the game's running commentary only when asked for (Info).
+  static void SetEchoLevel(LogLevel lowest);
+  static LogLevel EchoLevel();
 
  private:
   static void Write(LogLevel level, std::string_view text);

@@ -181,6 +181,58 @@ TEST_F(SimCommand, TheEndOfTheRunSaysHowFastItWasOnStderrOnly) {
   EXPECT_NE(run.out.find("round"), std::string::npos);  // the table's header
 }
 
+// Problems always reach stderr; --log adds the game's running commentary, and stdout is the
+// same either way.
+TEST_F(SimCommand, WarningsReachStderrWithoutLogAndLogAddsTheRest) {
+  const fs::path fixture = fs::path(EMBER_SOURCE_DIR) / "tests" / "platform" / "data" / "settings" /
+                           "record_and_bad_sfx_volume.json";
+  const fs::path settings = dir / "settings.json";
+  const fs::path err = dir / "stderr.txt";
+  auto run = [&](const std::string& extra, std::string& errors) {
+    fs::copy_file(fixture, settings, fs::copy_options::overwrite_existing);
+    RunResult result =
+        RunEmber("sim --json --max-seconds 3 --settings \"" + settings.string() + "\"" + extra, "",
+                 err.string());
+    errors = ReadFile(err);
+    return result;
+  };
+  std::string quietErrors, loudErrors;
+  RunResult quiet = run("", quietErrors);
+  ASSERT_EQ(quiet.exitCode, 0) << quietErrors;
+  EXPECT_NE(quietErrors.find("warning: Settings file " + settings.string()), std::string::npos)
+      << quietErrors;
+  EXPECT_NE(quietErrors.find("\"SfxVolume\": the float value is not a number"), std::string::npos)
+      << quietErrors;
+  EXPECT_EQ(quietErrors.find("Uninitialized > WaitingToPlay"), std::string::npos) << quietErrors;
+  // The record outlived the bad entry, in the round and in the file saved at the end.
+  std::vector<nlohmann::json> rounds = JsonLines(quiet.out);
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0]["record"], 1234.5);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(settings))["values"]["highscore"]["value"], 1234.5);
+
+  RunResult loud = run(" --log", loudErrors);
+  ASSERT_EQ(loud.exitCode, 0) << loudErrors;
+  EXPECT_NE(loudErrors.find("warning: Settings file " + settings.string()), std::string::npos)
+      << loudErrors;
+  EXPECT_NE(loudErrors.find("Uninitialized > WaitingToPlay"), std::string::npos) << loudErrors;
+  EXPECT_EQ(loud.out, quiet.out);
+}
+
+TEST_F(SimCommand, ADataErrorIsNamedOnStderrWithoutLog) {
+  fs::create_directories(dir / "assets" / "scenes");
+  std::ofstream(dir / "assets" / "scenes" / "Generator.json")
+      << R"({"objects": [{"name": "Level", "components": )"
+      << R"([{"type": "Level", "NonBlockingAreaLayer": "many"}]}]})";
+  const fs::path err = dir / "stderr.txt";
+  RunResult run = RunEmber("--assets \"" + (dir / "assets").string() + "\" sim --max-seconds 1", "",
+                           err.string());
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string errors = ReadFile(err);
+  EXPECT_NE(errors.find("error: scenes/Generator.json"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("NonBlockingAreaLayer"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("cannot load the scene \"Generator\""), std::string::npos) << errors;
+}
+
 TEST_F(SimCommand, BadOptionsAreRefused) {
   const char* cases[] = {"sim --bot nobody", "sim --rounds 0", "sim --max-seconds 0",
                          "sim --scene NoSuchScene"};
