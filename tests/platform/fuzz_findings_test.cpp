@@ -11,7 +11,9 @@
 #include "platform/asset_cache.h"
 #include "platform/data_asset.h"
 #include "platform/data_test_support.h"
+#include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/player_prefs.h"
 #include "platform/scene_loader.h"
 
 namespace ember {
@@ -93,8 +95,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A template name longer than the system allows in a file name.
         DataFinding{"TemplateNameTooLong", "scene_loader/template_name_too_long.json",
-                    ReadAs::Scene, "/objects/0/template", "cannot load template"}),
+                    ReadAs::Scene, "/objects/0/template", "cannot load template"},
+        // Numbers beyond a double: the JSON library's error escaped the reader.
+        DataFinding{"SceneNumberOverflow", "scene_loader/number_overflow.json", ReadAs::Scene, "",
+                    "the number 6e615 is too large to read"},
+        DataFinding{"TemplateNumberOverflow", "scene_loader/number_overflow.json", ReadAs::Template,
+                    "", "the number 6e615 is too large to read"},
+        DataFinding{"DataAssetNumberOverflow", "data_asset/number_overflow.json", ReadAs::DataAsset,
+                    "", "the number 1E511 is too large to read"}),
     [](const testing::TestParamInfo<DataFinding>& info) { return info.param.name; });
+
+using SettingsFindings = testdata::AssetsFolder;
+
+// A float beyond a float's range in the settings file was read as infinity and saved back.
+TEST_F(SettingsFindings, FloatBeyondRangeIsDroppedWithAWarning) {
+  const std::filesystem::path file = root / "settings.json";
+  Write("settings.json", Finding("player_prefs/float_beyond_range.json"));
+  LogCapture log;
+  PlayerPrefs::Open(file);
+  EXPECT_FALSE(PlayerPrefs::HasKey(""));
+  EXPECT_EQ(PlayerPrefs::GetFloat("", 2.5f), 2.5f);
+  ASSERT_EQ(log.lines(LogLevel::Warning).size(), 1u);
+  EXPECT_THAT(log.lines(LogLevel::Warning)[0], testing::HasSubstr(file.string()));
+  PlayerPrefs::Open(file);  // what was written back reads without a word
+  EXPECT_FALSE(PlayerPrefs::HasKey(""));
+  EXPECT_EQ(log.lines(LogLevel::Warning).size(), 1u);
+  PlayerPrefs::Close();
+}
 
 }  // namespace
 }  // namespace ember

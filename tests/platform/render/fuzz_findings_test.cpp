@@ -71,14 +71,16 @@ TEST_P(SpriteFindings, AreDataErrorsNamingTheFileAndThePlace) {
   EXPECT_THAT(first.message, testing::HasSubstr(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, SpriteFindings,
-                         testing::Values(
-                             // A region corner beyond the range of an int was cast to one.
-                             SpriteFinding{"RectBeyondInt", "rect_beyond_int.json", "/fields/rect",
-                                           "expected whole pixels inside the picture's 360 x 180"}),
-                         [](const testing::TestParamInfo<SpriteFinding>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fuzz, SpriteFindings,
+    testing::Values(
+        // A region corner beyond the range of an int was cast to one.
+        SpriteFinding{"RectBeyondInt", "rect_beyond_int.json", "/fields/rect",
+                      "expected whole pixels inside the picture's 360 x 180"},
+        // A number beyond a double: the JSON library's error escaped the reader.
+        SpriteFinding{"NumberOverflow", "number_overflow.json", "",
+                      "the number 5E787 is too large to read"}),
+    [](const testing::TestParamInfo<SpriteFinding>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ember
