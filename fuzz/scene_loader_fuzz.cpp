@@ -12,6 +12,7 @@
 #include "platform/component_registry.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 #include "platform/scene_loader.h"
 
 #include "fuzz_support.h"
@@ -92,6 +93,7 @@ bool PrepareAssets() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool prepared = PrepareAssets();
   (void)prepared;
+  ember::Random::InitState(1);  // the same frame for the same input, whatever ran before
   ember::Engine engine;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ember::ParsedDataFile parsed = ember::ParseDataText(text, "scenes/Fuzz.json");
