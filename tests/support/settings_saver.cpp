@@ -89,6 +89,18 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// What the saver wrote up to its first line (its first finished save), or until it stopped.
+std::string FirstLine(int fd) {
+  std::string text;
+  char c;
+  for (ssize_t n; text.find('\n') == std::string::npos && (n = ::read(fd, &c, 1)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text += c;
+  }
+  return text;
+}
+
 // The last whole number in the saver's output, or `none` when it finished no save.
 int LastReported(const std::string& output, int none) {
   std::istringstream lines(output);
@@ -102,6 +114,17 @@ std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
   return names;
+}
+
+// What is wrong with the file after a kill, now that the store holds its values: empty when it
+// holds the whole of `last` (the last finished save) or of the one after it (the save in
+// progress), or no file at all when no save ever finished.
+std::string WrongGeneration(const fs::path& file, int found, int last) {
+  if (last > 0 && !fs::exists(file)) return "the file is gone";
+  if (found != last && found != last + 1 && !(last == 0 && found == -1))
+    return "it holds generation " + std::to_string(found) + ", expected " + std::to_string(last) +
+           " or " + std::to_string(last + 1);
+  return found > 0 ? Mismatch(found) : std::string();
 }
 
 struct Counts {
@@ -119,8 +142,10 @@ int KillTest(const fs::path& folder, int kills, unsigned seed, const char* self)
   const fs::path file = folder / "settings.json";
   fs::remove(file);
   std::mt19937 random(seed);
-  // Most kills land among the saves, some during the saver's start (opening the file).
-  std::uniform_int_distribution<int> killAfterMicroseconds(0, 60000);
+  // One kill in ten lands anywhere in the saver's first 60 ms, its start (opening the file)
+  // included; the others within 20 ms after its first finished save, among the saves.
+  std::uniform_int_distribution<int> duringStart(0, 9);
+  std::uniform_int_distribution<int> fromStart(0, 60000), amongSaves(0, 20000);
   Counts counts;
   int generation = 0;  // what the file holds now
   for (int round = 1; round <= kills; ++round) {
@@ -143,9 +168,15 @@ int KillTest(const fs::path& folder, int kills, unsigned seed, const char* self)
       std::_Exit(127);
     }
     ::close(out[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
+    std::string output;
+    if (duringStart(random) == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(fromStart(random)));
+    } else {
+      output = FirstLine(out[0]);
+      std::this_thread::sleep_for(std::chrono::microseconds(amongSaves(random)));
+    }
     ::kill(pid, SIGKILL);
-    std::string output = ReadAll(out[0]);
+    output += ReadAll(out[0]);
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -169,17 +200,10 @@ int KillTest(const fs::path& folder, int kills, unsigned seed, const char* self)
     for (const ember::LogEntry& entry : log.entries())
       if (entry.level != ember::LogLevel::Info && problem.empty())
         problem = "opening the file: " + entry.text;
-    if (!problem.empty()) {
-    } else if (last > 0 && !fs::exists(file)) {
-      problem = "the file is gone";
-    } else if (found != last && found != last + 1 && !(last == 0 && found == -1)) {
-      problem = "it holds generation " + std::to_string(found) + ", expected " +
-                std::to_string(last) + " or " + std::to_string(last + 1);
-    } else if (found > 0) {
-      problem = Mismatch(found);
-    }
+    if (problem.empty()) problem = WrongGeneration(file, found, last);
     PlayerPrefs::Close();
     if (!problem.empty()) {
+      if (problem.size() > 400) problem = problem.substr(0, 400) + " ...";  // the payload
       std::cerr << "kill " << round << ": " << problem << '\n';
       ++counts.failures;
       break;
