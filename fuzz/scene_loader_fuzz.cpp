@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the scene and template loader: it must report errors, never crash,
-// leak or read outside the assets folder. Build with clang (CXX=clang++), then run it on a copy of
-// fuzz/corpus/scenes (libFuzzer adds what it finds to the first folder it is given).
+// leak, read outside the assets folder or build an object holding a number that is not finite.
+// The engine's components (physics, drawing, audio) are there, the game's are not: what is built
+// runs for one frame. scripts/fuzz builds and runs it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "platform/asset_cache.h"
@@ -12,7 +12,10 @@
 #include "platform/component_registry.h"
 #include "platform/debug.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 #include "platform/scene_loader.h"
+
+#include "fuzz_support.h"
 
 enum class FuzzMode { Calm, Wild };
 EMBER_ENUM_NAMES(FuzzMode, "Calm", "Wild");
@@ -71,16 +74,18 @@ class FuzzProbe : public ember::Behaviour {
 EMBER_REGISTER_COMPONENT(FuzzProbe);
 
 namespace {
-// A small assets folder with one template, so template references can succeed too.
+// A small assets folder with one template and one picture, so references can succeed too.
 bool PrepareAssets() {
-  namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "ember_scene_loader_fuzz";
-  fs::create_directories(root / "templates");
-  std::ofstream(root / "templates" / "Crate.json")
-      << R"({"name": "Crate", "components": [{"type": "FuzzProbe", "target": {"ref": "Lid"}}],
-            "children": [{"name": "Lid"}]})";
+  const std::filesystem::path& root = ember::fuzz::ProcessFolder("scene-loader");
+  ember::fuzz::WriteFile(
+      root / "templates" / "Crate.json",
+      R"({"name": "Crate", "components": [{"type": "FuzzProbe", "target": {"ref": "Lid"}}],
+            "children": [{"name": "Lid"}]})");
+  ember::fuzz::WriteFile(root / "sprites" / "Box.svg",
+                         R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                         R"(<rect x="1" y="2" width="6" height="5" fill="#c84"/></svg>)");
   ember::SetAssetRoot(root);
-  ember::Debug::SetEchoToStderr(false);
+  ember::fuzz::QuietLog();
   return true;
 }
 }  // namespace
@@ -88,6 +93,7 @@ bool PrepareAssets() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool prepared = PrepareAssets();
   (void)prepared;
+  ember::Random::InitState(1);  // the same frame for the same input, whatever ran before
   ember::Engine engine;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ember::ParsedDataFile parsed = ember::ParseDataText(text, "scenes/Fuzz.json");
@@ -95,11 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ember::DataErrors errors;
   if (parsed.doc.is_object() && parsed.doc.contains("objects")) {
     ember::SceneId scene = engine.CreateScene("Fuzz");
-    ember::BuildSceneObjects(parsed.doc, parsed.name, scene, ember::AssetCache::Current(), errors);
+    for (ember::GameObject* root : ember::BuildSceneObjects(parsed.doc, parsed.name, scene,
+                                                            ember::AssetCache::Current(), errors))
+      ember::fuzz::ExpectFiniteFields(*root);
   } else {
     ember::GameObject* t =
         ember::BuildTemplate(parsed.doc, parsed.name, ember::AssetCache::Current(), errors);
-    if (t) ember::Instantiate(*t);
+    if (t) {
+      ember::fuzz::ExpectFiniteFields(*t);
+      ember::Instantiate(*t);
+    }
   }
   engine.RunFrames(1);
   return 0;

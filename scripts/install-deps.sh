@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages ember needs to build, play and test: only the missing ones,
-# through sudo when not run as root.
+# Installs the Debian 12 packages ember needs to build, play and test, and any packages named as
+# arguments (scripts/fuzz adds clang's): only the missing ones, through sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox
+  "$@"
 )
 
 missing=()

@@ -52,15 +52,16 @@ Object* AssetCache::Load(std::string_view name, std::type_index type, DataErrors
   const AssetLoader* loader = nullptr;
   fs::path file;
   std::string ext = base->extension().string();
+  std::error_code ec;  // a name the system refuses (too long) is a file that is not there
   for (const AssetLoader* l : loaders) {
     for (auto& e : l->extensions) {
-      if (ext == e && fs::is_regular_file(*base)) {
+      if (ext == e && fs::is_regular_file(*base, ec)) {
         loader = l;
         file = *base;
       } else if (!loader) {
         fs::path candidate = *base;
         candidate += e;
-        if (fs::is_regular_file(candidate) && ResolveAssetPath(std::string(name) + e, error)) {
+        if (fs::is_regular_file(candidate, ec) && ResolveAssetPath(std::string(name) + e, error)) {
           loader = l;
           file = candidate;
         }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace ember {
@@ -107,8 +106,13 @@ WavResult ParseWav(std::span<const std::uint8_t> bytes) {
 WavResult ReadWavFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  // istream::read turns a failed read (a folder opens, then cannot be read) into a bad stream;
+  // reading through the stream's buffer directly would throw.
+  std::vector<std::uint8_t> bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk), in.gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  if (in.bad()) return Fail("cannot read " + path);
   WavResult r = ParseWav(bytes);
   if (!r.samples) r.error = path + ": " + r.error;
   return r;
