@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "app/bots.h"
@@ -41,12 +40,26 @@ void Fail(const std::string& message) {
   throw CLI::RuntimeError(1);
 }
 
+// "1280x720": one to five digits, an x, one to five digits, nothing else.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  auto digits = [&](std::size_t from, std::size_t to, int& out) {
+    if (to <= from || to - from > 5) return false;
+    out = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && digits(0, x, width) && digits(x + 1, text.size(), height);
+}
+
 void RunScreenshot(const ScreenshotOptions& o) {
   if (o.log) Debug::SetEchoLevel(LogLevel::Info);
-  std::smatch m;
-  if (!std::regex_match(o.size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")))
+  int width = 0, height = 0;
+  if (!ParseSize(o.size, width, height))
     Fail("--size must look like 1280x720, not \"" + o.size + "\"");
-  int width = std::stoi(m[1]), height = std::stoi(m[2]);
   if (!(o.seconds >= 0) || o.seconds > 3600) Fail("--seconds must be between 0 and 3600");
   if (!o.quality.empty()) {
     int level = QualitySettings::IndexOf(o.quality);

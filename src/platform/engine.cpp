@@ -318,8 +318,10 @@ const char* Engine::SystemScope(std::size_t system, int phase) {
   if (systemScopes_.size() != systems_.size() * 3) {
     systemScopes_.clear();
     systemScopes_.reserve(systems_.size() * 3);
-    for (auto& s : systems_)
-      for (const char* p : kPhases) systemScopes_.push_back(ReadableTypeName(typeid(*s)) + p);
+    for (auto& s : systems_) {
+      const EngineSystem& each = *s;  // typeid of a plain reference: nothing to evaluate
+      for (const char* p : kPhases) systemScopes_.push_back(ReadableTypeName(typeid(each)) + p);
+    }
   }
   return systemScopes_[system * 3 + static_cast<std::size_t>(phase)].c_str();
 }

@@ -28,4 +28,13 @@ TEST(CommandLine, OptionsWithoutACommandArePlaysOptions) {
   }
 }
 
+TEST(CommandLine, AScreenshotSizeIsTwoNumbersOfAtMostFiveDigits) {
+  for (const char* size : {"1280x", "x720", "123456x2", "12ax34", "10x10x10", "-5x5", "1280 720"}) {
+    auto run =
+        RunEmber(std::string("screenshot --seconds 0 --out /dev/null --size \"") + size + "\"");
+    EXPECT_EQ(run.exitCode, 1) << size;
+    EXPECT_NE(run.out.find("--size must look like 1280x720"), std::string::npos) << size << run.out;
+  }
+}
+
 }  // namespace
