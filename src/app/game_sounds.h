@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds for a run of the app: the "Sounds" node built from the sound list, kept
 // across scene loads and registered with the sound registry, so the round's music and effects
-// play by name. (The menu scene's view group will take over the registration once it exists.)
+// play by name.
 #include <string_view>
 
 #include "platform/game_object.h"

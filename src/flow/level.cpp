@@ -74,8 +74,7 @@ void Level::StartRound() {
 
 void Level::Finish(bool success) {
   lastRoundSucceeded = success;  // also goes to the result screen's SetResult
-  // Once the menus exist: hide their "Hud" view, find the "Result" view's result screen, switch
-  // it on, hand it the round time, the fire count, DistanceTraveled and pickupCount, show it.
+  // No menu is loaded, so there is no result screen to fill and show.
   Debug::Log("Cannot find result view");
   Sounds::Play("GameOver");
   running = false;
@@ -98,7 +97,6 @@ void Level::Restart() {
   Ref<Level> self(this);
   DelayedAction::time()->At(Time::time() + kRestoreDelay, [self] {
     if (!self) return;
-    // The result screen is cleared here (not instantly) once it exists.
     self->RestoreRecordedBodies();
   });
 }

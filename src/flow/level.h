@@ -55,7 +55,6 @@ class Level final : public Behaviour {
   int pickupCount = 0;
   std::vector<RbState> rbStates;
   int cullRbIndex = 0;
-  // The result screen is found through the menu's view group and kept here once it exists.
 
  public:
   // When true a failure does not end the round.

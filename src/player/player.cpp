@@ -52,8 +52,6 @@ void Player::Awake() {
   }
   // Children may not count as active yet while this object is being switched on.
   playerLight = gameObject()->GetComponentInChildren<Light>(true);
-  // Once the menus exist, the HUD of their "Hud" view is found here; without it every HUD call
-  // (boost readiness, distance, room names) is skipped.
 }
 
 void Player::OnDestroy() {
@@ -102,17 +100,11 @@ void Player::StartPlay() {
 }
 
 void Player::ApplyBoost(float now) {
-  float elapsed = now - boostActivatedTime;
-  if (elapsed <= BoostCooldown + BoostDuration) {
-    // The HUD shows "not ready" and BoostAmountPercentAt(now) here.
-  } else if (GameSession::Instance().IsBoostPressed() && !boostActivated) {
+  if (IsBoostReadyAt(now) && GameSession::Instance().IsBoostPressed() && !boostActivated) {
     boostActivated = true;
     boostActivatedTime = now;
     Sounds::Play("Boost");
     PlayLaugh();
-    // The HUD shows "not ready" here.
-  } else {
-    // The HUD shows "ready" here.
   }
 
   if (boostActivated) {
@@ -148,7 +140,6 @@ void Player::LateUpdate() {
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
     level->DistanceTraveled = PositionX() - awakePosition.x;
-    // The HUD shows the distance here.
   }
   if (isAngry && Time::time() - gotAngryAt > AngryDuration) MakeScared();
   UpdateSectionTransition();
@@ -168,15 +159,14 @@ void Player::SetSection(Section* section, float position) {
     // The first section of a round takes over at once.
     currentSection = section;
     if (section) SetLight(section->LightColor, section->Intensity);
-    // The HUD shows the section's room name here.
     return;
   }
   nextSection = section;
   nextSectionPosition = position;
 }
 
-// The light blends over 10 units centred on the boundary; the room name changes at the
-// boundary and the speed class once the blend completes, 5 units past it.
+// The light blends over 10 units centred on the boundary; the speed class changes once the
+// blend completes, 5 units past it.
 void Player::UpdateSectionTransition() {
   Section* next = nextSection.Get();
   if (!next) return;
@@ -189,9 +179,6 @@ void Player::UpdateSectionTransition() {
   } else if (t > 0) {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
-    if (t >= 0.5f && prevLerp < 0.5f) {
-      // The HUD shows the next section's room name here.
-    }
   }
   prevLerp = t;
 }
@@ -213,7 +200,6 @@ void Player::OnFinish() {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
   }
-  // The HUD is told the round has finished here.
 }
 
 void Player::OnRestart() {
@@ -221,7 +207,6 @@ void Player::OnRestart() {
   currentSection = nullptr;
   nextSection = nullptr;
   boostActivatedTime = -100;
-  // The HUD shows "boost ready" here.
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
