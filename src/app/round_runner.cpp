@@ -18,12 +18,10 @@ namespace ember::app {
 RoundRunner::RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed)
     : engine_(engine), bot_(bot), driver_(bot, input_), seed_(seed) {
   engine_.SetInputSource(&input_);
-  explodedHandle_ = Bomb::Exploded.Subscribe([this] { ++explosions_; });
+  explodedSubscription_ = Bomb::Exploded.Subscribe([this] { ++explosions_; });
 }
 
 RoundRunner::~RoundRunner() {
-  if (Level* level = Level::Instance.Get()) level->OnFinish.Unsubscribe(finishHandle_);
-  Bomb::Exploded.Unsubscribe(explodedHandle_);
   engine_.SetInputSource(nullptr);
 }
 
@@ -38,7 +36,7 @@ bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
     error = "the scene \"" + name + "\" has no round controller (Level) or no flame (Player)";
     return false;
   }
-  finishHandle_ = level->OnFinish.Subscribe([this] {
+  finishSubscription_ = level->OnFinish.Subscribe([this] {
     finished_ = true;
     finishTime_ = Time::timeAsDouble();
   });

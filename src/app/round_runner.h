@@ -72,7 +72,7 @@ class RoundRunner {
   bool firstRoundPending_ = true;
   bool finished_ = false;
   double finishTime_ = 0;
-  Event<>::Handle finishHandle_ = 0;
+  Subscription finishSubscription_;
   int lastSeenObjectId_ = 0;
   double gameSeconds_ = 0;
   // Per round: when the round clock started (game time) and what the flame last did.
@@ -80,7 +80,7 @@ class RoundRunner {
   double roundStartTime_ = 0;
   float lastBoostTime_ = -100;
   float lastSprinklerHit_ = -100;
-  Event<>::Handle explodedHandle_ = 0;
+  Subscription explodedSubscription_;
   int explosions_ = 0;
   const void* lastSection_ = nullptr;
 };

@@ -37,14 +37,12 @@ void Bomb::Start() {
   originalPosition = transform().position();
   rotation = transform().rotation();
   if (Level* level = Level::Instance.Get()) {
-    subscribedLevel = level;
-    restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
 }
 
 void Bomb::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
-  subscribedLevel.Reset();
+  restartSubscription.Reset();
 }
 
 void Bomb::OnCollisionEnter2D(const Collision2D& collision) {

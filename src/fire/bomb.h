@@ -19,7 +19,6 @@
 namespace ember {
 
 class Collider2D;
-class Level;
 
 class Bomb final : public Behaviour {
   EMBER_COMPONENT(Bomb)
@@ -82,8 +81,7 @@ class Bomb final : public Behaviour {
   void PushBodies();
   void OnRestart();
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

@@ -83,16 +83,14 @@ void FireWall::Start() {
 }
 
 void FireWall::SubscribeToRestart() {
-  if (subscribedLevel) return;
+  if (restartSubscription) return;
   Level* level = Level::Instance.Get();
   if (!level) return;
-  subscribedLevel = level;
-  restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+  restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
 }
 
 void FireWall::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
-  subscribedLevel.Reset();
+  restartSubscription.Reset();
   if (instance == this) instance.Reset();
 }
 

@@ -17,8 +17,6 @@
 
 namespace ember {
 
-class Level;
-
 class FireWall final : public Behaviour {
   EMBER_COMPONENT(FireWall)
 
@@ -88,8 +86,7 @@ class FireWall final : public Behaviour {
   // The height the wall rides at: the game camera's.
   float RideHeight() const;
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

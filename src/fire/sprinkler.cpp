@@ -30,15 +30,13 @@ float Sprinkler::ReachAt(float now) const {
 
 void Sprinkler::Start() {
   if (Level* level = Level::Instance.Get()) {
-    subscribedLevel = level;
-    restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
   OnRestart();
 }
 
 void Sprinkler::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
-  subscribedLevel.Reset();
+  restartSubscription.Reset();
 }
 
 void Sprinkler::OnRestart() {

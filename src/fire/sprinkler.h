@@ -11,8 +11,6 @@
 
 namespace ember {
 
-class Level;
-
 class Sprinkler final : public Behaviour {
   EMBER_COMPONENT(Sprinkler)
 
@@ -48,8 +46,7 @@ class Sprinkler final : public Behaviour {
   void OnRestart();
   void Spray(float reach);
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

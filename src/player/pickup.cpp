@@ -21,13 +21,12 @@ constexpr float kStartAheadOfCamera = 2;
 void Pickup::Start() {
   awakePosition = transform().position();
   if (Level* level = Level::Instance.Get()) {
-    subscribedLevel = level;
-    restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
 }
 
 void Pickup::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
+  restartSubscription.Reset();
 }
 
 void Pickup::OnRestart() {

@@ -5,12 +5,9 @@
 // and switches it off; a restart puts it back, waiting.
 #include "platform/behaviour.h"
 #include "platform/event.h"
-#include "platform/ref.h"
 #include "platform/vector.h"
 
 namespace ember {
-
-class Level;
 
 class Pickup final : public Behaviour {
   EMBER_COMPONENT(Pickup)
@@ -47,8 +44,7 @@ class Pickup final : public Behaviour {
  private:
   void OnRestart();
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

@@ -46,19 +46,16 @@ void Player::Awake() {
   if (body) body->SetIsKinematic(true);
   // The round controller is created before the flame.
   if (Level* level = Level::Instance.Get()) {
-    subscribedLevel = level;
-    finishHandle = level->OnFinish.Subscribe([this] { OnFinish(); });
-    restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+    finishSubscription = level->OnFinish.Subscribe([this] { OnFinish(); });
+    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
   // Children may not count as active yet while this object is being switched on.
   playerLight = gameObject()->GetComponentInChildren<Light>(true);
 }
 
 void Player::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) {
-    level->OnFinish.Unsubscribe(finishHandle);
-    level->OnRestart.Unsubscribe(restartHandle);
-  }
+  finishSubscription.Reset();
+  restartSubscription.Reset();
 }
 
 void Player::FixedUpdate() {

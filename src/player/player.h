@@ -26,7 +26,6 @@
 
 namespace ember {
 
-class Level;
 class Light;
 class Section;
 enum class SpeedZone;
@@ -226,9 +225,8 @@ class Player final : public Behaviour {
   void ShowHitFace(Vector2 normal);
   void ShowFace(const std::vector<Ref<Sprite>>& set, int index);
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle finishHandle = 0;
-  Event<>::Handle restartHandle = 0;
+  Subscription finishSubscription;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

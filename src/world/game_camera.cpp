@@ -38,16 +38,14 @@ void GameCamera::Start() {
 }
 
 void GameCamera::SubscribeToRestart() {
-  if (subscribedLevel) return;
+  if (restartSubscription) return;
   Level* level = Level::Instance.Get();
   if (!level) return;
-  subscribedLevel = level;
-  restartHandle = level->OnRestart.Subscribe([this] { OnRestart(); });
+  restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
 }
 
 void GameCamera::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
-  subscribedLevel.Reset();
+  restartSubscription.Reset();
   if (Instance == this) Instance.Reset();
 }
 

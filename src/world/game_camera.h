@@ -19,8 +19,6 @@
 
 namespace ember {
 
-class Level;
-
 class GameCamera final : public Behaviour {
   EMBER_COMPONENT(GameCamera)
 
@@ -113,8 +111,7 @@ class GameCamera final : public Behaviour {
   void OnRestart();
   void SubscribeToRestart();
 
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
+  Subscription restartSubscription;
 };
 
 }  // namespace ember

@@ -43,21 +43,18 @@ void Generator::Start() {
       [](const SectionArrangement& a, const SectionArrangement& b) { return a.Start < b.Start; });
   Restart();
   if (Level* level = Level::Instance.Get()) {
-    subscribedLevel = level;
-    restartHandle = level->OnRestart.Subscribe([this] { Restart(); });
+    restartSubscription = level->OnRestart.Subscribe([this] { Restart(); });
   }
   if (GameCamera* camera = GameCamera::Instance.Get()) {
-    subscribedCamera = camera;
-    laneHandle = camera->OnEnterLane.Subscribe([this](float newLane) { OnEnterLane(newLane); });
+    laneSubscription =
+        camera->OnEnterLane.Subscribe([this](float newLane) { OnEnterLane(newLane); });
   }
   WarmUp();
 }
 
 void Generator::OnDestroy() {
-  if (Level* level = subscribedLevel.Get()) level->OnRestart.Unsubscribe(restartHandle);
-  if (GameCamera* camera = subscribedCamera.Get()) camera->OnEnterLane.Unsubscribe(laneHandle);
-  subscribedLevel.Reset();
-  subscribedCamera.Reset();
+  restartSubscription.Reset();
+  laneSubscription.Reset();
 }
 
 void Generator::WarmUp() {

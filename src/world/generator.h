@@ -16,9 +16,6 @@
 
 namespace ember {
 
-class GameCamera;
-class Level;
-
 class Generator final : public Behaviour {
   EMBER_COMPONENT(Generator)
 
@@ -93,10 +90,8 @@ class Generator final : public Behaviour {
   std::vector<Ref<GameObject>> backgrounds;
 
   bool reportedMissingData = false;
-  Ref<Level> subscribedLevel;
-  Event<>::Handle restartHandle = 0;
-  Ref<GameCamera> subscribedCamera;
-  Event<float>::Handle laneHandle = 0;
+  Subscription restartSubscription;
+  Subscription laneSubscription;
 };
 
 }  // namespace ember

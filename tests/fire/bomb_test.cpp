@@ -44,10 +44,10 @@ class BombTest : public ::testing::Test {
     Sounds::AddSources(sources);
     level = GameObject::Create("Level")->AddComponent<Level>();
     engine.RunFrames(1);
-    handle = Bomb::Exploded.Subscribe([this] { ++explosions; });
+    exploded = Bomb::Exploded.Subscribe([this] { ++explosions; });
   }
   void TearDown() override {
-    Bomb::Exploded.Unsubscribe(handle);
+    exploded.Reset();
     Sounds::Clear();
     GameSession::Instance().SetState(GameState::Uninitialized);
   }
@@ -114,7 +114,7 @@ class BombTest : public ::testing::Test {
   Level* level = nullptr;
   Collider2D* flame = nullptr;
   int explosions = 0;
-  Event<>::Handle handle = 0;
+  Subscription exploded;
 };
 
 TEST_F(BombTest, TheFlamesTouchLightsTheFuseAndTheBlastFollowsAfterTheDelay) {

@@ -70,12 +70,12 @@ TEST_F(GameSessionTest, SettingThePresentStateAgainChangesNothing) {
   Names music = MusicMembers();
   std::size_t faders = Sounds::FaderCount();
   int told = 0;
-  auto handle = session.OnGameStateChanged.Subscribe([&](GameState) { ++told; });
+  Subscription listening = session.OnGameStateChanged.Subscribe([&](GameState) { ++told; });
   LogCapture log;
 
   session.SetState(GameState::MainMenu);
 
-  session.OnGameStateChanged.Unsubscribe(handle);
+  listening.Reset();
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(told, 0);
   EXPECT_EQ(MusicMembers(), music);
@@ -97,12 +97,13 @@ TEST_P(StateChangeTest, LogsTheChangeSetsTheMusicAndTellsTheListeners) {
   Arrange(GameState::MainMenu);  // the music starts as the menu's
   Arrange(c.from);
   std::vector<GameState> told;
-  auto handle = session.OnGameStateChanged.Subscribe([&](GameState s) { told.push_back(s); });
+  Subscription listening =
+      session.OnGameStateChanged.Subscribe([&](GameState s) { told.push_back(s); });
   LogCapture log;
 
   session.SetState(c.to);
 
-  session.OnGameStateChanged.Unsubscribe(handle);
+  listening.Reset();
   EXPECT_EQ(log.lines(), Names{c.logLine});
   EXPECT_EQ(session.state(), c.to);
   EXPECT_EQ(told, std::vector<GameState>{c.to});
@@ -136,11 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameSessionTest, ListenersAreToldInTheOrderTheySubscribed) {
   std::vector<int> order;
-  auto first = session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(1); });
-  auto second = session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(2); });
+  Subscription first = session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(1); });
+  Subscription second =
+      session.OnGameStateChanged.Subscribe([&](GameState) { order.push_back(2); });
   session.SetState(GameState::MainMenu);
-  session.OnGameStateChanged.Unsubscribe(first);
-  session.OnGameStateChanged.Unsubscribe(second);
+  first.Reset();
+  second.Reset();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 

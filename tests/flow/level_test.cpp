@@ -173,7 +173,7 @@ class LevelRoundTest : public LevelTest {
 
 TEST_F(LevelRoundTest, FinishEndsTheRoundThenTellsListenersThenSetsResult) {
   std::vector<std::string> seen;
-  level->OnFinish.Subscribe([&] {
+  Subscription finished = level->OnFinish.Subscribe([&] {
     seen.push_back(std::string(GameStateName(session.state())) +
                    (level->Running() ? " running" : " stopped"));
   });
@@ -213,7 +213,7 @@ TEST_F(LevelRoundTest, RestartLogsWaitsAndTellsListenersButKeepsRunning) {
   EXPECT_EQ(level->PickupCount(), 2);
   level->Finish(false);
   int told = 0;
-  level->OnRestart.Subscribe([&] {
+  Subscription restarted = level->OnRestart.Subscribe([&] {
     ++told;
     EXPECT_EQ(session.state(), GameState::WaitingToPlay);
     EXPECT_EQ(level->PickupCount(), 0);
@@ -238,7 +238,8 @@ TEST_F(LevelRoundTest, RestartClearsTheFireGridBeforeTellingListeners) {
   ASSERT_TRUE(fire->SpawnFire(Vector3{1, 0, 0}));
   level->Finish(false);
   int firesWhenTold = -1;
-  level->OnRestart.Subscribe([&] { firesWhenTold = fire->GetFireCount(); });
+  Subscription restarted =
+      level->OnRestart.Subscribe([&] { firesWhenTold = fire->GetFireCount(); });
   level->Restart();
   EXPECT_EQ(firesWhenTold, 0);
   EXPECT_EQ(fire->Grid().size(), 0u);
@@ -256,7 +257,7 @@ TEST_F(LevelTest, StartRecordsEveryActiveLooseBodyAsleepThenRestarts) {
   driven->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
   Level* level = MakeLevel();
   int restarts = 0;
-  level->OnRestart.Subscribe([&] { ++restarts; });
+  Subscription restarted = level->OnRestart.Subscribe([&] { ++restarts; });
   LogCapture log;
 
   engine.RunFrames(1);

@@ -1,6 +1,10 @@
 // Events, the shared generator and the log sinks.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/random.h"
@@ -11,8 +15,8 @@ namespace {
 TEST(EventTest, CallsListenersInSubscriptionOrder) {
   Event<int> e;
   std::vector<std::string> calls;
-  e.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  Subscription a = e.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  Subscription b = e.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
   e.Invoke(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"}));
 }
@@ -20,12 +24,13 @@ TEST(EventTest, CallsListenersInSubscriptionOrder) {
 TEST(EventTest, SubscribingAndUnsubscribingDuringACallIsSafe) {
   Event<> e;
   std::vector<std::string> calls;
-  Event<>::Handle second = 0;
-  Event<>::Handle first = e.Subscribe([&] {
+  Subscription second;
+  Subscription added;
+  Subscription first = e.Subscribe([&] {
     calls.push_back("first");
-    e.Unsubscribe(first);   // itself
-    e.Unsubscribe(second);  // a later one: not called any more
-    e.Subscribe([&] { calls.push_back("added"); });
+    first.Reset();   // itself
+    second.Reset();  // a later one: not called any more
+    added = e.Subscribe([&] { calls.push_back("added"); });
   });
   second = e.Subscribe([&] { calls.push_back("second"); });
   e.Invoke();
@@ -39,10 +44,128 @@ TEST(EventTest, ACallWithNoListenerIsSkippedAndCopiesDoNotListen) {
   e.Invoke(3);
   EXPECT_FALSE(e.HasListeners());
   int n = 0;
-  e.Subscribe([&](int) { ++n; });
+  Subscription s = e.Subscribe([&](int) { ++n; });
   Event<int> copy = e;
   copy.Invoke(1);
   EXPECT_EQ(n, 0);
+}
+
+// Three listeners that log their name; the middle one is the one each case ends.
+class SubscriptionTest : public ::testing::Test {
+ protected:
+  Subscription Listen(Event<>& event, std::string name) {
+    return event.Subscribe([this, name] { calls.push_back(name); });
+  }
+  void SubscribeThree() {
+    a = Listen(e, "a");
+    b = Listen(e, "b");
+    c = Listen(e, "c");
+  }
+  using Calls = std::vector<std::string>;
+  Event<> e;
+  Calls calls;
+  Subscription a, b, c;
+};
+
+TEST_F(SubscriptionTest, EndsWhenDestroyedOrResetAndKeepsTheOthersInOrder) {
+  SubscribeThree();
+  { Subscription gone = std::move(b); }
+  EXPECT_FALSE(b);
+  EXPECT_EQ(e.ListenerCount(), 2u);
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"a", "c"}));
+
+  a.Reset();
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(c);
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"a", "c", "c"}));
+  a.Reset();  // resetting twice is harmless
+  EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST_F(SubscriptionTest, MovingKeepsTheListenerAndMoveAssignEndsTheOldOne) {
+  SubscribeThree();
+  Subscription moved = std::move(a);
+  EXPECT_TRUE(moved);
+  EXPECT_FALSE(a);
+  a.Reset();  // a moved-from subscription owns nothing: the listener stays
+  EXPECT_EQ(e.ListenerCount(), 3u);
+
+  moved = std::move(c);  // "a" ends, "c" now lives in moved
+  EXPECT_EQ(e.ListenerCount(), 2u);
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"b", "c"}));
+
+  moved = Listen(e, "d");  // a new subscription goes last
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"b", "c", "b", "d"}));
+}
+
+TEST_F(SubscriptionTest, OutlivingTheEventIsSafe) {
+  auto event = std::make_unique<Event<>>();
+  Subscription s = Listen(*event, "a");
+  EXPECT_TRUE(s);
+  event.reset();
+  EXPECT_FALSE(s);
+  s.Reset();
+  Subscription moved = std::move(s);
+  // Both were the first listener of their event: ending the dead one leaves the live one be.
+  Event<> other;
+  Subscription kept = Listen(other, "b");
+  moved = Subscription();
+  EXPECT_EQ(other.ListenerCount(), 1u);
+}
+
+TEST_F(SubscriptionTest, ClearingTheEventEndsEverySubscription) {
+  SubscribeThree();
+  e.Clear();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(e.ListenerCount(), 0u);
+  b = Listen(e, "d");
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"d"}));
+}
+
+TEST_F(SubscriptionTest, DestroyedDuringACallTheLaterListenerIsNotCalled) {
+  auto later = std::make_unique<Subscription>();
+  Subscription first = e.Subscribe([&] {
+    calls.push_back("first");
+    later.reset();
+  });
+  *later = Listen(e, "later");
+  c = Listen(e, "last");
+  e.Invoke();
+  EXPECT_EQ(calls, (Calls{"first", "last"}));
+  EXPECT_EQ(e.ListenerCount(), 2u);
+}
+
+TEST_F(SubscriptionTest, AListenerEndingItsOwnSubscriptionFinishesItsCall) {
+  std::string tail;
+  a = e.Subscribe([&] {
+    a = Subscription();  // destroys the listener's own place, not the running copy
+    tail = "still here";
+  });
+  b = Listen(e, "b");
+  e.Invoke();
+  EXPECT_EQ(tail, "still here");
+  EXPECT_EQ(calls, (Calls{"b"}));
+  EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST_F(SubscriptionTest, AnEventDestroyedByItsListenerCallsNobodyAfterIt) {
+  auto event = std::make_unique<Event<>>();
+  a = Listen(*event, "a");
+  b = event->Subscribe([&] {
+    calls.push_back("b");
+    event.reset();
+  });
+  c = Listen(*event, "c");
+  event->Invoke();
+  EXPECT_EQ(calls, (Calls{"a", "b"}));
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(c);
+  c.Reset();
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {

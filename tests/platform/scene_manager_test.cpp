@@ -91,7 +91,7 @@ TEST_F(SceneLoads, AnAdditiveBackgroundLoadCompletesOnTheMainThreadInALaterFrame
   int completedIn = -1;
   std::thread::id completedOn;
   bool builtWhenTold = false;
-  op->completed.Subscribe([&](AsyncOperation& done) {
+  Subscription completed = op->completed.Subscribe([&](AsyncOperation& done) {
     ++completions;
     completedIn = Time::frameCount();
     completedOn = std::this_thread::get_id();
@@ -123,8 +123,10 @@ TEST_F(SceneLoads, BackgroundLoadsFinishInTheOrderAsked) {
   std::vector<std::string> order;
   auto broken = SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive);
   auto generator = SceneManager::LoadSceneAsync("Generator", LoadSceneMode::Single);
-  broken->completed.Subscribe([&](AsyncOperation& op) { order.push_back(op.sceneName()); });
-  generator->completed.Subscribe([&](AsyncOperation& op) { order.push_back(op.sceneName()); });
+  Subscription brokenDone =
+      broken->completed.Subscribe([&](AsyncOperation& op) { order.push_back(op.sceneName()); });
+  Subscription generatorDone =
+      generator->completed.Subscribe([&](AsyncOperation& op) { order.push_back(op.sceneName()); });
   LogCapture log;
   ASSERT_TRUE(RunUntilDone(engine, *generator));
 

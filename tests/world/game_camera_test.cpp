@@ -149,7 +149,7 @@ TEST_F(GameCameraTest, MarkersPassedByTheCameraSwitchTheModeAndAnnounceLanes) {
   MakeMarker<LaneCameraStart>("LaneA", {6, 0.25f});
   MakeMarker<LaneCameraStart>("LaneB", {9, 0.25f});  // the same height again
   std::vector<float> announced;
-  camera->OnEnterLane.Subscribe([&](float y) { announced.push_back(y); });
+  Subscription lanes = camera->OnEnterLane.Subscribe([&](float y) { announced.push_back(y); });
   Settle();
 
   flame->body->SetPosition({4, 0});
@@ -174,7 +174,7 @@ TEST_F(GameCameraTest, ColliderWithoutTheMainCameraTagChangesNothing) {
   Settle();
   camera->FreeCameraStart();
   int announced = 0;
-  camera->OnEnterLane.Subscribe([&](float) { ++announced; });
+  Subscription lanes = camera->OnEnterLane.Subscribe([&](float) { ++announced; });
   auto* lane = MakeMarker<LaneCameraStart>("Lane", {0, 2});
   auto* free = MakeMarker<FreeCameraStart>("Free", {0, 2});
   Collider2D& box = *camera->gameObject()->GetComponent<BoxCollider2D>();
