@@ -1,5 +1,5 @@
-// Scheduler and spring costs: scheduling at the end versus into the middle of the list, the
-// per-frame pass with entries pending or due, and spring updates per frame.
+// Scheduler and spring costs: scheduling at rising and at random times, the per-frame pass
+// with entries pending or due, and spring updates per frame.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -30,7 +30,7 @@ void Count() {
   ++g_runs;
 }
 
-// N actions at rising times: every one is appended without a walk.
+// N actions at rising times: each new entry is the latest.
 void BM_SchedulerAtAppend(benchmark::State& state) {
   ManualClockScheduler s;
   const int n = static_cast<int>(state.range(0));
@@ -42,7 +42,7 @@ void BM_SchedulerAtAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerAtAppend)->Arg(32)->Arg(256)->Arg(2048);
 
-// N actions at random times: most land before lastTime and walk the list to their place.
+// N actions at random times: most land before the latest entry.
 void BM_SchedulerAtInsert(benchmark::State& state) {
   ManualClockScheduler s;
   const int n = static_cast<int>(state.range(0));
@@ -82,6 +82,43 @@ void BM_SchedulerPassAllDue(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SchedulerPassAllDue)->Arg(32)->Arg(256)->Arg(2048);
+
+// N actions at random times scheduled and then all run in one pass: the case where a list
+// kept sorted would pay for every insert walk and every pop from the front.
+void BM_SchedulerRandomInsertThenRun(benchmark::State& state) {
+  ManualClockScheduler s;
+  const int n = static_cast<int>(state.range(0));
+  Random::InitState(5);
+  std::vector<float> times(static_cast<std::size_t>(n));
+  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  for (auto _ : state) {
+    s.clock = 0;
+    for (float t : times) s.scheduler->At(t, Count);
+    s.clock = 101;
+    s.scheduler->Update();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SchedulerRandomInsertThenRun)->Arg(256)->Arg(2048);
+
+// Only the pass over N entries at random times (they are scheduled outside the timing).
+void BM_SchedulerRandomPass(benchmark::State& state) {
+  ManualClockScheduler s;
+  const int n = static_cast<int>(state.range(0));
+  Random::InitState(5);
+  std::vector<float> times(static_cast<std::size_t>(n));
+  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.clock = 0;
+    for (float t : times) s.scheduler->At(t, Count);
+    s.clock = 101;
+    state.ResumeTiming();
+    s.scheduler->Update();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SchedulerRandomPass)->Arg(256)->Arg(2048);
 
 // One frame of a spring at 50 frames a second: 20 fixed steps.
 void BM_SpringOneUpdate(benchmark::State& state) {

@@ -2,9 +2,28 @@
 
 #include <utility>
 
+#include "platform/component_registry.h"
 #include "platform/game_object.h"
+#include "platform/time.h"
 
 namespace ember {
+
+float GameTimeClock::now() const {
+  return Time::time();
+}
+
+float UnscaledTimeClock::now() const {
+  return Time::unscaledTime();
+}
+
+float RealtimeSinceStartupClock::now() const {
+  return Time::realtimeSinceStartup();
+}
+
+int FrameClock::now() const {
+  return Time::frameCount();
+}
+
 namespace {
 // A scheduler that is gone with its object (or its engine) is made again.
 template <class Scheduler>
@@ -38,3 +57,9 @@ DelayedActionCustomTime* DelayedAction::CreateUsingCustomTime(std::function<floa
 }
 
 }  // namespace ember
+
+EMBER_REGISTER_COMPONENT(ember::DelayedActionTime);
+EMBER_REGISTER_COMPONENT(ember::DelayedActionUnscaledTime);
+EMBER_REGISTER_COMPONENT(ember::DelayedActionRealtimeSinceStartup);
+EMBER_REGISTER_COMPONENT(ember::DelayedActionFrames);
+EMBER_REGISTER_COMPONENT(ember::DelayedActionCustomTime);

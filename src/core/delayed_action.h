@@ -4,14 +4,39 @@
 //   DelayedAction::time()->Delay(0.5f, [] { ... });
 #include <functional>
 
-#include "core/delayed_action_custom_time.h"
-#include "core/delayed_action_frames.h"
-#include "core/delayed_action_realtime_since_startup.h"
-#include "core/delayed_action_time.h"
-#include "core/delayed_action_unscaled_time.h"
+#include "core/delayed_action_scheduler.h"
 #include "platform/ref.h"
 
 namespace ember {
+
+// Follow-ups on scaled game time: they wait through a pause.
+class DelayedActionTime : public DelayedActionScheduler<GameTimeClock> {
+  EMBER_COMPONENT(DelayedActionTime)
+};
+
+// Follow-ups on unscaled frame time: they keep running while the game is paused.
+class DelayedActionUnscaledTime : public DelayedActionScheduler<UnscaledTimeClock> {
+  EMBER_COMPONENT(DelayedActionUnscaledTime)
+};
+
+// Follow-ups on real time since start-up (resume after the pause panel, scene-load delays).
+class DelayedActionRealtimeSinceStartup : public DelayedActionScheduler<RealtimeSinceStartupClock> {
+  EMBER_COMPONENT(DelayedActionRealtimeSinceStartup)
+};
+
+// Follow-ups on the frame counter.
+class DelayedActionFrames : public DelayedActionScheduler<FrameClock> {
+  EMBER_COMPONENT(DelayedActionFrames)
+
+  using DelayedActionScheduler<FrameClock>::At;
+  // The frame is `time` truncated toward zero (2.7 -> 2, -0.5 -> 0).
+  int At(float time, Action action) { return At(ToFrame(time), std::move(action)); }
+};
+
+// Follow-ups on a clock the caller supplies in `timeProvider`.
+class DelayedActionCustomTime : public DelayedActionScheduler<CustomTimeClock> {
+  EMBER_COMPONENT(DelayedActionCustomTime)
+};
 
 class DelayedAction {
  public:

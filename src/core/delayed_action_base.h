@@ -1,10 +1,11 @@
 #pragma once
-// The common core of every scheduler: a list of pending actions kept in time order, the ids
-// handed out for them and the per-frame pass that runs the ones whose time has come.
-// Each concrete scheduler adds its clock; this class is never used on its own.
+// The clock-free core of every scheduler: the pending actions in a binary heap ordered by
+// (time, order of scheduling), the ids handed out for them and the pass that runs the ones
+// whose time has come. DelayedActionScheduler adds a clock; this class is never used alone.
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/timed_action.h"
@@ -14,11 +15,7 @@ namespace ember {
 
 class DelayedActionBase : public Behaviour {
  public:
-  DelayedActionBase() { sortedActions.reserve(32); }
-
-  // Schedules `action` at `time` on this scheduler's clock and returns its id. This base form
-  // only inserts; the concrete schedulers first run actions whose time has already come.
-  virtual int At(float time, Action action);
+  DelayedActionBase() { heap.reserve(32); }
 
   // Drops the pending entry with this id; a spent, removed or unknown id does nothing.
   void Remove(int id);
@@ -26,42 +23,68 @@ class DelayedActionBase : public Behaviour {
     if (id) Remove(*id);
   }
   // Drops every pending entry; ids and lastTime carry on from where they were.
-  void RemoveAll() { sortedActions.clear(); }
+  void RemoveAll();
 
-  // The time of the entry most recently appended at the end. Scheduling At(lastTime(), ...)
-  // runs after everything pending now.
+  // The time of the newest entry that went in behind everything pending then (removing does
+  // not lower it). Scheduling At(lastTime(), ...) runs after everything pending now.
   float lastTime() const { return lastTime_; }
-  std::size_t pendingCount() const { return sortedActions.size(); }
+  std::size_t pendingCount() const { return pending.size(); }
 
  protected:
+  // Queues `action` at `time` and returns its id; the caller has already decided it is not due.
+  int Insert(float time, Action action);
+
   // Runs an action whose time has already come and only then takes its id, so an action that
   // schedules on this scheduler while it runs gets the smaller id.
   int RunNow(Action& action);
 
-  // Runs, front first, every entry `isDue` accepts; the clock is read afresh for each entry.
-  // The entry leaves the list before its action runs, so an action that throws ends the pass
+  // Runs, earliest first, every entry `isDue` accepts; the clock is read afresh for each entry.
+  // The entry leaves the queue before its action runs, so an action that throws ends the pass
   // without running again, and actions may schedule or remove entries while the pass runs.
   template <class IsDue>
   void RunDueActions(IsDue isDue) {
-    while (!sortedActions.empty()) {
-      if (!isDue(sortedActions.front().time)) return;
-      Action action = std::move(sortedActions.front().action);
-      sortedActions.erase(sortedActions.begin());
-      action();
+    while (!heap.empty()) {
+      if (!IsLive(heap.front().id, heap.front().sequence)) {
+        PopFront();  // removed earlier; only now does it reach the front
+        continue;
+      }
+      if (!isDue(heap.front().time)) return;
+      TimedAction entry = PopFront();
+      pending.erase(entry.id);
+      entry.action();
     }
   }
 
-  int TakeId() {
-    int id = uniqueId;
-    // Ids wrap around after INT_MAX like a 32-bit counter (no signed overflow).
-    uniqueId = static_cast<int>(static_cast<std::uint32_t>(uniqueId) + 1u);
-    return id;
-  }
+  int TakeId();
 
   int uniqueId = INT_MIN;
-  std::vector<TimedAction> sortedActions;
 
  private:
+  // Where a queued entry is: its id and sequence, heap-ordered latest time first.
+  struct Latest {
+    float time;
+    int id;
+    std::uint64_t sequence;
+    bool operator<(const Latest& other) const { return time < other.time; }
+  };
+
+  bool IsLive(int id, std::uint64_t sequence) const {
+    auto it = pending.find(id);
+    return it != pending.end() && it->second == sequence;
+  }
+  // Whether a pending entry's time is after `time` (NaN times never count).
+  bool AnyPendingAfter(float time);
+  TimedAction PopFront();
+  // Drops removed entries once they outnumber the live ones, so a scheduler whose follow-ups
+  // are mostly replaced (DelayUnique) does not grow without bound.
+  void CompactIfMostlyRemoved();
+
+  std::vector<TimedAction> heap;
+  // The same entries by latest time, for lastTime; spent ones leave lazily.
+  std::vector<Latest> latest;
+  // Id -> sequence of every live entry: pendingCount, Remove and the pass's skip test.
+  std::unordered_map<int, std::uint64_t> pending;
+  std::uint64_t nextSequence = 0;
   float lastTime_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// One pending entry of a scheduler: what to run, when (on that scheduler's clock) and the
-// handle the caller got for it.
+// One pending entry of a scheduler: what to run, when (on that scheduler's clock), the handle
+// the caller got for it and the order in which it was scheduled.
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -13,10 +14,22 @@ struct TimedAction {
   Action action;
   float time = 0;  // for the frame scheduler a frame number held as a float
   int id = 0;
+  // Counts up with every entry: among equal times the older entry runs first, and a cancelled
+  // entry is told apart from a later one that got the same id after the ids wrapped.
+  std::uint64_t sequence = 0;
 
   TimedAction() = default;
-  TimedAction(float time_, Action action_, int id_)
-      : action(std::move(action_)), time(time_), id(id_) {}
+  TimedAction(float time_, Action action_, int id_, std::uint64_t sequence_)
+      : action(std::move(action_)), time(time_), id(id_), sequence(sequence_) {}
+
+  // Heap order: true when `a` runs after `b`. A NaN time is never due and sorts after every
+  // number, so it cannot hold up the entries behind it.
+  static bool RunsAfter(const TimedAction& a, const TimedAction& b) {
+    const bool aNan = a.time != a.time, bNan = b.time != b.time;
+    if (aNan != bNan) return aNan;
+    if (!aNan && a.time != b.time) return a.time > b.time;
+    return a.sequence > b.sequence;
+  }
 };
 
 }  // namespace ember

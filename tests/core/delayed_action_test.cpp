@@ -2,10 +2,13 @@
 // actions that schedule or remove while they run, and actions that throw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/delayed_action.h"
@@ -151,6 +154,83 @@ TEST_F(DelayedActionTest, DelayUniqueReplacesThePendingFollowUp) {
   EXPECT_EQ(scheduler->pendingCount(), 2u);
   engine.RunFor(1.5);
   EXPECT_EQ(ran, (std::vector<std::string>{"second", "third"}));
+}
+
+TEST_F(DelayedActionTest, EntryAtNaNNeverRunsAndHoldsUpNothing) {
+  scheduler->At(std::nanf(""), Note("nan"));
+  scheduler->At(1, Note("one"));
+  scheduler->At(0.5f, Note("half"));
+  engine.RunFor(2);
+  EXPECT_EQ(ran, (std::vector<std::string>{"half", "one"}));
+  EXPECT_EQ(scheduler->pendingCount(), 1u);
+}
+
+// The list the queue replaced, kept as a reference: sorted by time, an entry earlier than the
+// newest walks to stand behind all of its time, lastTime follows the entries appended last.
+struct SortedListModel {
+  struct Entry {
+    float time;
+    int id;
+  };
+  std::vector<Entry> list;
+  float lastTime = 0;
+
+  void Insert(float time, int id) {
+    if (time < lastTime) {
+      for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->time > time) {
+          list.insert(it, {time, id});
+          return;
+        }
+    }
+    list.push_back({time, id});
+    lastTime = time;
+  }
+  void Remove(int id) {
+    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+  }
+};
+
+// Thousands of random calls, many on equal times and many removals (enough for the queue to
+// drop removed entries in bulk), run the same actions in the same order as the sorted list.
+TEST_F(DelayedActionTest, RandomCallsMatchASortedList) {
+  float clock = 0;
+  DelayedActionCustomTime* custom = DelayedAction::CreateUsingCustomTime([&] { return clock; });
+  SortedListModel model;  // keyed by call number
+  std::vector<int> calls, expectedCalls;
+  std::vector<std::pair<int, int>> queued;  // scheduler id and call number
+  Random::InitState(21);
+  for (int call = 0; call < 20000; ++call) {
+    const float roll = Random::value();
+    if (roll < 0.45f) {
+      // Times on a coarse grid so that many are equal; some are already due.
+      const float time = clock + static_cast<float>(Random::Range(-2, 200)) * 0.25f;
+      const int id = custom->At(time, [&calls, call] { calls.push_back(call); });
+      if (time <= clock) {
+        expectedCalls.push_back(call);
+      } else {
+        model.Insert(time, call);
+        queued.emplace_back(id, call);
+      }
+    } else if (roll < 0.8f && !queued.empty()) {
+      // One of the recent ones, pending or already spent.
+      const int recent = std::min(static_cast<int>(queued.size()), 30);
+      const auto [id, queuedCall] =
+          queued[queued.size() - 1 - static_cast<std::size_t>(Random::Range(0, recent))];
+      custom->Remove(id);
+      model.Remove(queuedCall);
+    } else {
+      clock += Random::Range(0.0f, 1.0f);
+      custom->Update();
+      while (!model.list.empty() && model.list.front().time < clock) {
+        expectedCalls.push_back(model.list.front().id);
+        model.list.erase(model.list.begin());
+      }
+    }
+    ASSERT_EQ(custom->pendingCount(), model.list.size()) << "call " << call;
+    ASSERT_EQ(custom->lastTime(), model.lastTime) << "call " << call;
+  }
+  EXPECT_EQ(calls, expectedCalls);
 }
 
 // ---- actions that use the scheduler while it runs them ----
