@@ -67,13 +67,18 @@ void DebugOverlay::DrawLines(const ViewMapping& mapping, SDL_Rect viewport) {
   }
 }
 
-void DebugOverlay::DrawFrameTime(const RenderStats& stats) {
-  float frameMs = Time::unscaledDeltaTime() * 1000.f;
+std::string DebugOverlay::FrameTimeText(const RenderStats& stats, float frameSeconds) {
+  double frameMs = static_cast<double>(frameSeconds) * 1000;
   char text[128];
-  std::snprintf(
-      text, sizeof text, "%.1f ms (%.0f fps)  draw %.1f ms  %d drawn, %d lights, %d shadows",
-      static_cast<double>(frameMs), frameMs > 0 ? 1000.0 / static_cast<double>(frameMs) : 0.0,
-      stats.drawSeconds * 1000, stats.renderers, stats.lights, stats.shadows);
+  std::snprintf(text, sizeof text,
+                "%.1f ms (%.0f fps)  draw %.1f ms  %d drawn, %d lights, %d shadows", frameMs,
+                frameMs > 0 ? 1000.0 / frameMs : 0.0, stats.drawSeconds * 1000, stats.renderers,
+                stats.lights, stats.shadows);
+  return text;
+}
+
+void DebugOverlay::DrawFrameTime(const RenderStats& stats) {
+  std::string text = FrameTimeText(stats, Time::unscaledDeltaTime());
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   TTF_Font* font = fonts_.Font("DejaVu Sans Mono", false, h > 0 ? std::max(12, h / 48) : 14);

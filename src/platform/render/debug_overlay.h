@@ -21,6 +21,9 @@ class DebugOverlay {
   // `viewport` is where that camera draws on the screen.
   void Draw(const ViewMapping* mapping, SDL_Rect viewport, const RenderStats& stats);
 
+  // The frame line: the frame time (seconds) and the figures of a finished frame.
+  static std::string FrameTimeText(const RenderStats& stats, float frameSeconds);
+
   static constexpr Color kColliderColor{0.3f, 1.f, 0.4f, 1};
   static constexpr Color kTriggerColor{1.f, 0.85f, 0.2f, 1};
 

@@ -50,6 +50,8 @@ void RenderSystem::Draw() {
 
 void RenderSystem::DrawFrame() {
   auto start = std::chrono::steady_clock::now();
+  // The overlay is drawn before this frame's figures are complete: it shows the last frame's.
+  RenderStats last = stats_;
   stats_ = RenderStats{};
   painter_->ResetCounters();
   int w = 0, h = 0;
@@ -77,18 +79,18 @@ void RenderSystem::DrawFrame() {
   stats_.drawCalls = painter_->drawCalls();
   stats_.shadows = lights_->shadowsDrawn();
   stats_.lights = static_cast<int>(activeLights_.size());
-  DrawOverlay();
+  DrawOverlay(last);
   fonts_->EndFrame();
   textures_->EndFrame();
   stats_.drawSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RenderSystem::DrawOverlay() {
+void RenderSystem::DrawOverlay(const RenderStats& shown) {
   Camera* main = Engine::Exists() ? Camera::main() : nullptr;
   SDL_Rect viewport{};
   ViewMapping mapping = main ? MappingFor(*main, viewport) : ViewMapping{};
-  overlay_->Draw(main ? &mapping : nullptr, viewport, stats_);
+  overlay_->Draw(main ? &mapping : nullptr, viewport, shown);
 }
 
 ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) {

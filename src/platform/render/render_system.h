@@ -62,7 +62,7 @@ class RenderSystem final : public EngineSystem {
   void DrawCamera(Camera& camera);
   void CollectShadowCasters();
   void DrawScreenText();
-  void DrawOverlay();
+  void DrawOverlay(const RenderStats& shown);
   static ViewMapping MappingFor(const Camera& camera, SDL_Rect& viewport);
 
   SDL_Renderer* renderer_;

@@ -1,7 +1,5 @@
 #include "platform/render/window.h"
 
-#include <thread>
-
 #include "platform/debug.h"
 #include "platform/render/application.h"
 #include "platform/render/quality_settings.h"
@@ -108,23 +106,7 @@ void Window::ApplyVSync() {
 void Window::Present() {
   SDL_RenderPresent(renderer_);
   ApplyVSync();
-  Pace();
-}
-
-// Waits until the next frame is due at the target frame rate (vsync may already have waited).
-void Window::Pace() {
-  int fps = Application::targetFrameRate();
-  auto now = std::chrono::steady_clock::now();
-  if (fps <= 0) {
-    nextFrame_ = now;
-    return;
-  }
-  auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(1.0 / fps));
-  if (nextFrame_ == std::chrono::steady_clock::time_point{} || now - nextFrame_ > period * 4)
-    nextFrame_ = now;  // first frame, or a stall: do not rush to catch up
-  nextFrame_ += period;
-  if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+  pacer_.Pace(Application::targetFrameRate());  // vsync may already have waited
 }
 
 }  // namespace ember

@@ -3,11 +3,12 @@
 // an SDL renderer (the opengl driver, or the software driver when that fails). Present() shows
 // the frame and paces the loop to the target frame rate; vsync follows
 // QualitySettings::vSyncCount.
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
+
+#include "platform/render/frame_pacer.h"
 
 namespace ember {
 
@@ -46,13 +47,12 @@ class Window {
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer, std::string driver);
   void ApplyVSync();
-  void Pace();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::string driver_;
   int vsync_ = -1;
-  std::chrono::steady_clock::time_point nextFrame_{};
+  FramePacer pacer_;
 };
 
 }  // namespace ember

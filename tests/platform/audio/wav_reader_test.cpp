@@ -3,7 +3,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/audio/wav_reader.h"
 
@@ -89,6 +93,62 @@ TEST(WavReader, RejectsDamagedFiles) {
     WavResult r = ParseWav(c.file);
     EXPECT_FALSE(r.samples);
     EXPECT_FALSE(r.error.empty());
+  }
+}
+
+// Files on disk: read whole whatever their size (a larger one spans several reads of the
+// stream's buffer), and every failure names the file.
+class WavFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ember_wav_reader_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "folder.wav");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(WavFileTest, ReadsTheWholeFile) {
+  std::vector<std::uint8_t> data;
+  for (int i = 0; i < 300000; ++i) Put(data, static_cast<std::uint32_t>(i * 7), 2);
+  std::vector<std::uint8_t> bytes = Wav(1, 2, 16, data);
+  for (const char* name : {"small.wav", "large.wav"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> file =
+        std::string(name) == "small.wav" ? Wav(1, 1, 16, {0x00, 0x40}) : bytes;
+    WavResult fromFile = ReadWavFile(Write(name, file));
+    WavResult fromBytes = ParseWav(file);
+    ASSERT_TRUE(fromFile.samples) << fromFile.error;
+    EXPECT_EQ(fromFile.samples->data, fromBytes.samples->data);
+    EXPECT_EQ(fromFile.samples->channels, fromBytes.samples->channels);
+  }
+}
+
+TEST_F(WavFileTest, FailuresNameTheFile) {
+  std::string damaged = Write("damaged.wav", std::vector<std::uint8_t>(64, 'x'));
+  std::string missing = (dir_ / "missing.wav").string();
+  std::string folder = (dir_ / "folder.wav").string();
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {missing, "cannot open " + missing},
+      {folder, "cannot read " + folder},
+      {damaged, damaged + ": not a RIFF/WAVE file"},
+  };
+  for (const Case& c : cases) {
+    WavResult r = ReadWavFile(c.path);
+    EXPECT_FALSE(r.samples) << c.path;
+    EXPECT_EQ(r.error, c.error);
   }
 }
 

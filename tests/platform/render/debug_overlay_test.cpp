@@ -74,5 +74,18 @@ TEST_F(DebugOverlayTest, GameCodeDrawsThroughPaintersAndLines) {
   EXPECT_EQ(Count({1, 0, 0, 1}, 150, 50, 150), 0);
 }
 
+TEST(DebugOverlayTextTest, TheFrameLineShowsAFinishedFramesFigures) {
+  RenderStats stats;
+  stats.drawSeconds = 0.0034;
+  stats.renderers = 212;
+  stats.lights = 3;
+  stats.shadows = 2;
+  EXPECT_EQ(DebugOverlay::FrameTimeText(stats, 0.02f),
+            "20.0 ms (50 fps)  draw 3.4 ms  212 drawn, 3 lights, 2 shadows");
+  EXPECT_EQ(DebugOverlay::FrameTimeText(RenderStats{}, 0),
+            "0.0 ms (0 fps)  draw 0.0 ms  0 drawn, 0 lights, 0 shadows")
+      << "no frame yet: no division by zero";
+}
+
 }  // namespace
 }  // namespace ember::test
