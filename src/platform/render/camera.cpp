@@ -3,53 +3,48 @@
 #include <algorithm>
 
 #include "platform/component_registry.h"
-#include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Camera);
 
-namespace {
-// Cameras that are active and enabled, in creation order (instance ids grow).
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
-
 void Camera::OnEnable() {
-  auto& list = EnabledCameras();
-  auto at = std::lower_bound(list.begin(), list.end(), this, [](Camera* a, Camera* b) {
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  list.insert(at, this);
+  if (RenderRegistry* registry = RenderRegistry::Current()) registry->cameras.Add(this);
 }
 
 void Camera::OnDisable() {
-  auto& list = EnabledCameras();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (RenderRegistry* registry = RenderRegistry::Existing()) registry->cameras.Remove(this);
 }
 
 Camera* Camera::main() {
-  for (Camera* c : EnabledCameras())
+  RenderRegistry* registry = RenderRegistry::Existing();
+  if (!registry) return nullptr;
+  for (Camera* c : registry->cameras.members())
     if (c->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  return EnabledCameras();
+  RenderRegistry* registry = RenderRegistry::Existing();
+  return registry ? registry->cameras.members() : std::vector<Camera*>{};
 }
 
 int Camera::allCamerasCount() {
-  return static_cast<int>(EnabledCameras().size());
+  RenderRegistry* registry = RenderRegistry::Existing();
+  return registry ? static_cast<int>(registry->cameras.members().size()) : 0;
 }
 
 Rect Camera::pixelRect() const {
+  return pixelRect(Screen::width(), Screen::height());
+}
+
+Rect Camera::pixelRect(int screenWidth, int screenHeight) const {
   // The viewport's y runs up from the bottom of the screen; pixels run down from the top.
-  float w = static_cast<float>(Screen::width());
-  float h = static_cast<float>(Screen::height());
+  float w = static_cast<float>(screenWidth);
+  float h = static_cast<float>(screenHeight);
   float x0 = std::clamp(rect.x, 0.f, 1.f), x1 = std::clamp(rect.xMax(), 0.f, 1.f);
   float y0 = std::clamp(rect.y, 0.f, 1.f), y1 = std::clamp(rect.yMax(), 0.f, 1.f);
   return {x0 * w, (1 - y1) * h, (x1 - x0) * w, (y1 - y0) * h};

@@ -38,6 +38,8 @@ class Camera final : public Component {
 
   // The viewport in pixels of the present screen (top-left origin).
   Rect pixelRect() const;
+  // The same on a drawing surface of the given size.
+  Rect pixelRect(int screenWidth, int screenHeight) const;
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;

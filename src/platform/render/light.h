@@ -20,6 +20,10 @@ class Light final : public Component {
   float range = 10;  // world units
   LightShadows shadows = LightShadows::None;
 
+  // Switched-on lights are in the engine's render registry, which is what lights the frame.
+  void OnEnable() override;
+  void OnDisable() override;
+
   template <class V>
   void Fields(V& v) {
     Component::Fields(v);

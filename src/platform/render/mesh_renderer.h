@@ -20,6 +20,7 @@ class MeshFilter final : public Component {
 
 class MeshRenderer final : public Renderer {
   EMBER_COMPONENT(MeshRenderer)
+  RendererKind kind() const override { return RendererKind::Mesh; }
 
   template <class V>
   void Fields(V& v) {

@@ -10,6 +10,7 @@ namespace ember {
 
 class ParticleSystemRenderer final : public Renderer {
   EMBER_COMPONENT(ParticleSystemRenderer)
+  RendererKind kind() const override { return RendererKind::Particles; }
 
   Ref<Sprite> sprite;
   Color color = Color::white();

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <span>
 
-#include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_overlay.h"
 #include "platform/render/font_cache.h"
@@ -15,13 +14,18 @@
 #include "platform/render/post_process_layer.h"
 #include "platform/render/post_process_painter.h"
 #include "platform/render/quality_settings.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_painter.h"
-#include "platform/render/screen.h"
 #include "platform/render/text.h"
 #include "platform/render/texture_cache.h"
 
 namespace ember {
+namespace {
+bool IsScreenText(const Renderer& r) {
+  return r.kind() == RendererKind::Text && static_cast<const Text&>(r).space == TextSpace::Screen;
+}
+}  // namespace
 
 RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present)
     : renderer_(renderer),
@@ -54,25 +58,30 @@ void RenderSystem::DrawFrame() {
   RenderStats last = stats_;
   stats_ = RenderStats{};
   painter_->ResetCounters();
+  // The surface's own size, not the Screen the game reads: a picture may differ from the window.
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Screen::SetSize(w, h);
+  surfaceWidth_ = std::max(w, 1);
+  surfaceHeight_ = std::max(h, 1);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 
-  if (Engine::Exists()) {
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
+  if (RenderRegistry* registry = RenderRegistry::Existing()) {
+    cameras_ = registry->cameras.members();
+    std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    Engine::Current().FindObjectsOfType(renderers_);
-    Engine::Current().FindObjectsOfType(sceneLights_);
+    // An object destroyed this frame is still switched on until the frame ends; it is not drawn.
+    renderers_.clear();
+    for (Renderer* r : registry->renderers.members())
+      if (!r->gameObject()->destroyPending()) renderers_.push_back(r);
     CollectShadowCasters();
     activeLights_.clear();
-    for (Light* l : sceneLights_)
-      if (l->enabled() && l->range > 0 && l->intensity > 0) activeLights_.push_back(l);
-    for (Camera* c : cameras) DrawCamera(*c);
-    stats_.cameras = static_cast<int>(cameras.size());
+    for (Light* l : registry->lights.members())
+      if (!l->gameObject()->destroyPending() && l->range > 0 && l->intensity > 0)
+        activeLights_.push_back(l);
+    for (Camera* c : cameras_) DrawCamera(*c);
+    stats_.cameras = static_cast<int>(cameras_.size());
     DrawScreenText();
   }
   SDL_RenderSetViewport(renderer_, nullptr);
@@ -87,14 +96,14 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::DrawOverlay(const RenderStats& shown) {
-  Camera* main = Engine::Exists() ? Camera::main() : nullptr;
+  Camera* main = Camera::main();
   SDL_Rect viewport{};
   ViewMapping mapping = main ? MappingFor(*main, viewport) : ViewMapping{};
   overlay_->Draw(main ? &mapping : nullptr, viewport, shown);
 }
 
-ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) {
-  Rect pr = camera.pixelRect();
+ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) const {
+  Rect pr = camera.pixelRect(surfaceWidth_, surfaceHeight_);
   viewport = {static_cast<int>(pr.x + 0.5f), static_cast<int>(pr.y + 0.5f),
               static_cast<int>(pr.width + 0.5f), static_cast<int>(pr.height + 0.5f)};
   ViewMapping mapping;
@@ -108,8 +117,9 @@ ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) {
 void RenderSystem::CollectShadowCasters() {
   casterCount_ = 0;
   for (Renderer* any : renderers_) {
-    auto* r = dynamic_cast<MeshRenderer*>(any);
-    if (!r || !r->enabled() || r->shadowCastingMode == ShadowCastingMode::Off) continue;
+    if (any->kind() != RendererKind::Mesh) continue;
+    auto* r = static_cast<MeshRenderer*>(any);
+    if (r->shadowCastingMode == ShadowCastingMode::Off) continue;
     MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
     Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
     if (!mesh || mesh->vertices().size() < 3 || !mesh->HasValidTriangles()) continue;
@@ -152,8 +162,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
   keys_.clear();
   for (Renderer* r : renderers_) {
-    if (!r->enabled() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-    if (auto* t = dynamic_cast<Text*>(r); t && t->space == TextSpace::Screen) continue;
+    if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || IsScreenText(*r)) continue;
     keys_.push_back(MakeDrawKey(*r));
   }
   SortDrawKeys(keys_);
@@ -178,12 +187,11 @@ void RenderSystem::DrawCamera(Camera& camera) {
 void RenderSystem::DrawScreenText() {
   screenKeys_.clear();
   for (Renderer* r : renderers_)
-    if (auto* t = dynamic_cast<Text*>(r); t && t->enabled() && t->space == TextSpace::Screen)
-      screenKeys_.push_back(MakeDrawKey(*t));
+    if (IsScreenText(*r)) screenKeys_.push_back(MakeDrawKey(*r));
   if (screenKeys_.empty()) return;
   SortDrawKeys(screenKeys_);
   SDL_RenderSetViewport(renderer_, nullptr);
-  painter_->SetCanvasScale(static_cast<float>(Screen::height()) / Text::kReferenceHeight);
+  painter_->SetCanvasScale(static_cast<float>(surfaceHeight_) / Text::kReferenceHeight);
   for (const DrawKey& key : screenKeys_) painter_->DrawText(*static_cast<Text*>(key.renderer));
   painter_->Flush();
 }

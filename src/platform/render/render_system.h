@@ -63,7 +63,7 @@ class RenderSystem final : public EngineSystem {
   void CollectShadowCasters();
   void DrawScreenText();
   void DrawOverlay(const RenderStats& shown);
-  static ViewMapping MappingFor(const Camera& camera, SDL_Rect& viewport);
+  ViewMapping MappingFor(const Camera& camera, SDL_Rect& viewport) const;
 
   SDL_Renderer* renderer_;
   std::function<void()> present_;
@@ -76,12 +76,15 @@ class RenderSystem final : public EngineSystem {
   std::vector<DrawKey> keys_;
   std::vector<DrawKey> screenKeys_;
   std::vector<Light*> activeLights_;
-  // Every renderer and light in the scene, gathered once per frame (one walk of the scene).
+  // This frame's cameras in depth order and its renderers, from the engine's render registry.
+  std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
-  std::vector<Light*> sceneLights_;
   std::vector<ShadowCaster> casters_;
   std::size_t casterCount_ = 0;
   RenderStats stats_;
+  // The size of what is drawn into, read at the start of every frame.
+  int surfaceWidth_ = 1;
+  int surfaceHeight_ = 1;
 };
 
 }  // namespace ember

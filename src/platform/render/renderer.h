@@ -1,6 +1,7 @@
 #pragma once
 // Renderer: what every drawn component shares: its place in the drawing order (sorting layer,
-// order in layer), its shadow flags and its material.
+// order in layer), its shadow flags and its material. A renderer that is switched on is in the
+// engine's render registry, which is what gets drawn.
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,15 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 EMBER_ENUM_NAMES(ember::ShadowCastingMode, "Off", "On", "TwoSided", "ShadowsOnly");
 namespace ember {
 
+// What a renderer draws, so that the painter picks its drawing without probing types.
+enum class RendererKind { Sprite, Mesh, Particles, Text };
+
 class Renderer : public Component {
  public:
+  virtual RendererKind kind() const = 0;
+  void OnEnable() override;
+  void OnDisable() override;
+
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
   bool receiveShadows = true;
   int sortingOrder = 0;

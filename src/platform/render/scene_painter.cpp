@@ -57,10 +57,16 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontC
 
 void ScenePainter::Draw(Renderer& renderer) {
   if (renderer.shadowCastingMode == ShadowCastingMode::ShadowsOnly) return;
-  if (auto* s = dynamic_cast<SpriteRenderer*>(&renderer)) return DrawSprite(*s);
-  if (auto* m = dynamic_cast<MeshRenderer*>(&renderer)) return DrawMesh(*m);
-  if (auto* p = dynamic_cast<ParticleSystemRenderer*>(&renderer)) return DrawParticles(*p);
-  if (auto* t = dynamic_cast<Text*>(&renderer)) return DrawText(*t);
+  switch (renderer.kind()) {
+    case RendererKind::Sprite:
+      return DrawSprite(static_cast<SpriteRenderer&>(renderer));
+    case RendererKind::Mesh:
+      return DrawMesh(static_cast<MeshRenderer&>(renderer));
+    case RendererKind::Particles:
+      return DrawParticles(static_cast<ParticleSystemRenderer&>(renderer));
+    case RendererKind::Text:
+      return DrawText(static_cast<Text&>(renderer));
+  }
 }
 
 bool ScenePainter::OutsideView(const SDL_Vertex* v, int count) const {

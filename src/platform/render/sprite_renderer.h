@@ -8,6 +8,7 @@ namespace ember {
 
 class SpriteRenderer final : public Renderer {
   EMBER_COMPONENT(SpriteRenderer)
+  RendererKind kind() const override { return RendererKind::Sprite; }
 
   Ref<Sprite> sprite;
   Color color = Color::white();

@@ -33,6 +33,7 @@ namespace ember {
 
 class Text final : public Renderer {
   EMBER_COMPONENT(Text)
+  RendererKind kind() const override { return RendererKind::Text; }
 
   std::string text;
   std::string font = "DejaVu Sans";

@@ -91,8 +91,12 @@ void Window::Attach(SdlInput& input) {
   input.SetPixelsPerPoint(pixelsPerPoint());
   input.onWindowEvent = [this, &input](const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       input.SetPixelsPerPoint(pixelsPerPoint());
+      int pw = 0, ph = 0;
+      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+      Screen::SetSize(pw, ph);
+    }
   };
 }
 
