@@ -15,6 +15,8 @@ class Behaviour : public Component {
   virtual void Update() {}
   virtual void LateUpdate() {}
 
+  // Physics messages, after the step: bodies, colliders and clones may be made here.
+  /// DestroyImmediate is not allowed inside these: it logs and does nothing (use Destroy).
   virtual void OnTriggerEnter2D(Collider2D& other) {}
   virtual void OnTriggerStay2D(Collider2D& other) {}
   virtual void OnTriggerExit2D(Collider2D& other) {}

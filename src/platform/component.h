@@ -38,6 +38,7 @@ class Component : public Object {
   }
 
   // Lifecycle, called by the engine; see engine.h for the order.
+  /// DestroyImmediate is not allowed inside these: it logs and does nothing (use Destroy).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}

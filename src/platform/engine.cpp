@@ -115,20 +115,26 @@ void Engine::RefreshComponent(Component* c) {
   if (!go->activeInHierarchy()) {
     if (c->enableDelivered_) {
       c->enableDelivered_ = false;
+      CallbackScope scope("OnDisable");
       c->OnDisable();
     }
     return;
   }
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    {
+      CallbackScope scope("Awake");
+      c->Awake();
+    }
     if (!go->activeInHierarchy() || c->destroyPending_) return;  // Awake may switch it off
   }
   if (c->enabled_ && !c->enableDelivered_) {
     c->enableDelivered_ = true;
+    CallbackScope scope("OnEnable");
     c->OnEnable();
   } else if (!c->enabled_ && c->enableDelivered_) {
     c->enableDelivered_ = false;
+    CallbackScope scope("OnDisable");
     c->OnDisable();
   }
 }
@@ -159,9 +165,33 @@ void Destroy(Object* object) {
   Engine::Current().QueueDestroy(object);
 }
 
+Engine::CallbackScope::CallbackScope(const char* callback)
+    : outer_(Engine::Current().runningCallback_) {
+  Engine::Current().runningCallback_ = callback;
+}
+Engine::CallbackScope::~CallbackScope() {
+  Engine::Current().runningCallback_ = outer_;
+}
+
+namespace {
+std::string NameOf(const Object& o) {
+  if (auto* go = dynamic_cast<const GameObject*>(&o)) return go->name;
+  if (auto* c = dynamic_cast<const Component*>(&o))
+    return std::string(c->TypeName()) + " on " + c->name();
+  return "object";
+}
+}  // namespace
+
 void DestroyImmediate(Object* object) {
   if (!object || !object->IsAlive() || !Engine::Exists()) return;
   Engine& e = Engine::Current();
+  // The caller of the callback still holds the objects it walks: freeing now would pull them
+  // out from under it.
+  if (const char* callback = e.runningCallback()) {
+    Debug::LogError("DestroyImmediate(" + NameOf(*object) + ") refused during " + callback +
+                    ": use Destroy, which removes it at the end of the frame");
+    return;
+  }
   e.QueueDestroy(object);
   e.ProcessDestroys();
 }
@@ -169,9 +199,13 @@ void DestroyImmediate(Object* object) {
 void Engine::DestroyComponentNow(Component* c) {
   if (c->enableDelivered_) {
     c->enableDelivered_ = false;
+    CallbackScope scope("OnDisable");
     c->OnDisable();
   }
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) {
+    CallbackScope scope("OnDestroy");
+    c->OnDestroy();
+  }
   for (auto& s : systems_) s->OnComponentDestroyed(c);
   if (auto* b = dynamic_cast<Behaviour*>(c); b && b->registered_) {
     std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
@@ -192,6 +226,7 @@ void Engine::DestroyNow(GameObject* root) {
       c->destroyPending_ = true;
       if (c->enableDelivered_) {
         c->enableDelivered_ = false;
+        CallbackScope scope("OnDisable");
         c->OnDisable();
       }
     }
@@ -202,6 +237,7 @@ void Engine::DestroyNow(GameObject* root) {
       c->enableDelivered_ = false;  // a late OnDisable is not owed any more
       if (c->awoken_) {
         c->awoken_ = false;
+        CallbackScope scope("OnDestroy");
         c->OnDestroy();
       }
     }

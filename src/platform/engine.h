@@ -113,6 +113,21 @@ class Engine {
 
   // Runs the deferred destroys now (the frame does this at its end).
   void ProcessDestroys();
+
+  // Marks a callback the engine is delivering while it walks objects, receivers or the destroy
+  // queue (lifecycle calls, physics messages): nothing may be freed under those walks.
+  class CallbackScope {
+   public:
+    explicit CallbackScope(const char* callback);
+    ~CallbackScope();
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+   private:
+    const char* outer_;
+  };
+  // The innermost callback being delivered ("OnTriggerEnter2D"), or null outside callbacks.
+  const char* runningCallback() const { return runningCallback_; }
   int frameCount() const { return Time::frameCount(); }
   // Fixed steps run since the engine was made.
   long long fixedStepCount() const { return fixedSteps_; }
@@ -162,6 +177,7 @@ class Engine {
   SceneId nextScene_ = 2;
   bool compactPending_ = false;
   bool suspendLifecycle_ = false;  // while Instantiate builds a clone
+  const char* runningCallback_ = nullptr;
 
   friend double RealNow();
 };

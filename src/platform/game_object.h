@@ -145,7 +145,8 @@ void Destroy(Object* object);
 inline void Destroy(GameObject& object) {
   Destroy(&object);
 }
-// Removes it now; only for tools and tests, never during a frame pass.
+// Removes it now; for tools, loaders and tests.
+/// Not allowed during a lifecycle callback or a physics message: logs and does nothing.
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(GameObject* object);
 // A hidden helper object that survives scene loads (schedulers, pools, sound updaters).

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics_world_impl.h"
 
@@ -193,9 +194,24 @@ void GatherReceivers(std::vector<Behaviour*>& out, Collider2D* collider, Rigidbo
     rb->gameObject()->GetComponents(out);
 }
 
+const char* MessageName(PhysicsWorld::Impl::Phase phase, bool trigger) {
+  using Phase = PhysicsWorld::Impl::Phase;
+  switch (phase) {
+    case Phase::Enter:
+      return trigger ? "OnTriggerEnter2D" : "OnCollisionEnter2D";
+    case Phase::Stay:
+      return trigger ? "OnTriggerStay2D" : "OnCollisionStay2D";
+    case Phase::Exit:
+      return trigger ? "OnTriggerExit2D" : "OnCollisionExit2D";
+  }
+  return "a physics message";
+}
+
+// The receivers were gathered before the first call, so none may be freed while they hear.
 void Call(Behaviour* b, PhysicsWorld::Impl::Phase phase, bool trigger, Collider2D& other,
           const Collision2D& collision) {
   using Phase = PhysicsWorld::Impl::Phase;
+  Engine::CallbackScope scope(MessageName(phase, trigger));
   if (trigger) {
     switch (phase) {
       case Phase::Enter:

@@ -12,6 +12,8 @@
 // sleeps. A collider that leaves (switched off, disabled, destroyed) ends its contacts at once
 // with exit messages. A trigger on a kinematic body also meets static and kinematic colliders,
 // which the simulation itself never pairs.
+// Messages go out after the simulation step, never inside it, so a handler may add bodies and
+// colliders, instantiate, and switch objects on and off; the new ones join the next step.
 // The world is created on first use by a body, a collider or a Physics2D call.
 #include <memory>
 
