@@ -2,6 +2,8 @@
 // with entries pending or due, and spring updates per frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <vector>
 
 #include "core/delayed_action.h"
@@ -42,13 +44,19 @@ void BM_SchedulerAtAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerAtAppend)->Arg(32)->Arg(256)->Arg(2048);
 
+// `n` times between 1 and 100 s, the same for the same seed.
+std::vector<float> RandomTimes(int n, std::uint32_t seed) {
+  Random::InitState(seed);
+  std::vector<float> times(static_cast<std::size_t>(n));
+  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  return times;
+}
+
 // N actions at random times: most land before the latest entry.
 void BM_SchedulerAtInsert(benchmark::State& state) {
   ManualClockScheduler s;
   const int n = static_cast<int>(state.range(0));
-  Random::InitState(3);
-  std::vector<float> times(static_cast<std::size_t>(n));
-  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  const std::vector<float> times = RandomTimes(n, 3);
   for (auto _ : state) {
     for (float t : times) s.scheduler->At(t, Count);
     s.scheduler->RemoveAll();
@@ -88,9 +96,7 @@ BENCHMARK(BM_SchedulerPassAllDue)->Arg(32)->Arg(256)->Arg(2048);
 void BM_SchedulerRandomInsertThenRun(benchmark::State& state) {
   ManualClockScheduler s;
   const int n = static_cast<int>(state.range(0));
-  Random::InitState(5);
-  std::vector<float> times(static_cast<std::size_t>(n));
-  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  const std::vector<float> times = RandomTimes(n, 5);
   for (auto _ : state) {
     s.clock = 0;
     for (float t : times) s.scheduler->At(t, Count);
@@ -105,9 +111,7 @@ BENCHMARK(BM_SchedulerRandomInsertThenRun)->Arg(256)->Arg(2048);
 void BM_SchedulerRandomPass(benchmark::State& state) {
   ManualClockScheduler s;
   const int n = static_cast<int>(state.range(0));
-  Random::InitState(5);
-  std::vector<float> times(static_cast<std::size_t>(n));
-  for (float& t : times) t = Random::Range(1.0f, 100.0f);
+  const std::vector<float> times = RandomTimes(n, 5);
   for (auto _ : state) {
     state.PauseTiming();
     s.clock = 0;
