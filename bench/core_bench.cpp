@@ -9,9 +9,9 @@
 #include "core/delayed_action.h"
 #include "core/spring_one.h"
 #include "core/spring_vector2.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 
 namespace ember {
 namespace {

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "fire/fire_system.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
-#include "platform/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -9,9 +9,9 @@
 #include "core/pool.h"
 #include "graphics/extrude_sprite.h"
 #include "graphics/triangulator.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/particle_system.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/particles/particle_system.h"
 
 namespace ember {
 namespace {

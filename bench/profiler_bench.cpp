@@ -9,7 +9,7 @@
 #include <string>
 
 #include "diagnostics/profiler.h"
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
 
 namespace ember {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_cache.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/data/asset_cache.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -23,7 +23,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/window.h"
-#include "platform/resources.h"
+#include "platform/scenes/resources.h"
 
 namespace ember {
 namespace {

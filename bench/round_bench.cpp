@@ -10,13 +10,13 @@
 
 #include "app/bots.h"
 #include "flow/level.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/math/random.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/random.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/debug.h"
-#include "platform/player_prefs.h"
+#include "platform/engine/debug.h"
+#include "platform/prefs/player_prefs.h"
 
 namespace ember {
 namespace {

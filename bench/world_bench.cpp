@@ -8,9 +8,9 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "world/generator.h"

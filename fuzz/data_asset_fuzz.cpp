@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
-#include "platform/data_asset.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_asset.h"
+#include "platform/engine/engine.h"
+#include "platform/scenes/scene_loader.h"
 
 #include "fuzz_support.h"
 

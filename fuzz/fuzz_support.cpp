@@ -7,12 +7,12 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/data_asset.h"
-#include "platform/debug.h"
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/transform.h"
+#include "platform/data/data_asset.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/component.h"
+#include "platform/objects/fields.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/transform.h"
 
 namespace ember::fuzz {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/objects/fields.h"
 
 namespace ember {
 class DataAsset;

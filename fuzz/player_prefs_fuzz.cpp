@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/player_prefs.h"
+#include "platform/prefs/player_prefs.h"
 
 #include "fuzz_support.h"
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
-#include "platform/component_registry.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/scene_loader.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
+#include "platform/scenes/scene_loader.h"
 
 #include "fuzz_support.h"
 

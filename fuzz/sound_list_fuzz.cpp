@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/audio/sound_list.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/transform.h"
+#include "platform/engine/engine.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/transform.h"
 
 #include "fuzz_support.h"
 

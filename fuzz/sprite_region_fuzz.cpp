@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
 #include "platform/render/sprite.h"
 
 #include "fuzz_support.h"

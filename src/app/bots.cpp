@@ -1,8 +1,8 @@
 #include "app/bots.h"
 
 #include "flow/game_session.h"
+#include "platform/objects/transform.h"
 #include "platform/render/camera.h"
-#include "platform/transform.h"
 #include "player/player.h"
 #include "world/game_camera.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/command.h"
-#include "platform/asset_paths.h"
-#include "platform/data_check.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_check.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 
 namespace ember::app {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_list.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
+#include "platform/objects/game_object.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace ember::app {
 

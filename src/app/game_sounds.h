@@ -4,7 +4,7 @@
 // play by name.
 #include <string_view>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 namespace ember::app {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/command.h"
-#include "platform/asset_paths.h"
+#include "platform/data/asset_paths.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"ember: steer a living flame through a school at night"};

@@ -2,7 +2,7 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace ember::app {
 

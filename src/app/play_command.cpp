@@ -10,15 +10,15 @@
 #include "app/play_again.h"
 #include "app/start_scene.h"
 #include "platform/audio/audio_system.h"
-#include "platform/clock.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/player_prefs.h"
-#include "platform/random.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/input/sdl_input.h"
+#include "platform/math/random.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/render/render_system.h"
-#include "platform/render/sdl_input.h"
 #include "platform/render/window.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/time/clock.h"
 
 namespace ember::app {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/bots.h"
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/input.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/event.h"
+#include "platform/input/input.h"
 
 namespace ember::app {
 

@@ -11,13 +11,13 @@
 #include "app/command.h"
 #include "app/game_sounds.h"
 #include "app/start_scene.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/render/offscreen_surface.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace ember::app {
 namespace {

@@ -21,11 +21,11 @@
 #include "app/command.h"
 #include "app/round_runner.h"
 #include "diagnostics/profiler.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/frame_probe.h"
-#include "platform/player_prefs.h"
-#include "platform/random.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_probe.h"
+#include "platform/math/random.h"
+#include "platform/prefs/player_prefs.h"
 
 namespace ember::app {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/debug.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

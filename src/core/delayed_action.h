@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/delayed_action_scheduler.h"
-#include "platform/ref.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/timed_action.h"
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

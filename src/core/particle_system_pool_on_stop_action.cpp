@@ -1,9 +1,9 @@
 #include "core/particle_system_pool_on_stop_action.h"
 
 #include "core/pool.h"
-#include "platform/component_registry.h"
-#include "platform/debug.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

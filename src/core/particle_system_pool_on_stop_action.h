@@ -1,9 +1,9 @@
 #pragma once
 // Put on a particle-effect template: every copy of the effect goes back to the pool by itself
 // once its particle system has stopped and its last particle is gone.
-#include "platform/component.h"
-#include "platform/particle_system.h"
-#include "platform/ref.h"
+#include "platform/objects/component.h"
+#include "platform/objects/ref.h"
+#include "platform/particles/particle_system.h"
 
 namespace ember {
 

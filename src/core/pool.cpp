@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/debug.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
 
 namespace ember {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/math/random.h"
 
 namespace ember {
 

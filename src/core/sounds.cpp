@@ -2,9 +2,9 @@
 
 #include "core/pool.h"
 #include "core/sounds_late_update.h"
-#include "platform/debug.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/game_object.h"
+#include "platform/time/time.h"
 
 namespace ember {
 namespace {

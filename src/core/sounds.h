@@ -11,7 +11,7 @@
 #include "core/lerp_helper.h"
 #include "core/sounds_volume_change.h"
 #include "platform/audio/audio_source.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -1,7 +1,7 @@
 #include "core/sounds_late_update.h"
 
 #include "core/sounds.h"
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
 
 EMBER_REGISTER_COMPONENT(ember::SoundsLateUpdate);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drives the sound registry's fades once per frame, after all other per-frame work.
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

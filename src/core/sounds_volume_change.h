@@ -1,7 +1,7 @@
 #pragma once
 // A volume a sound source is to have: one end of a sound fade.
 #include "platform/audio/audio_source.h"
-#include "platform/ref.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

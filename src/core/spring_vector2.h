@@ -1,6 +1,6 @@
 #pragma once
 // The two-component form of SpringOne: the same fixed 1 ms steps, per component.
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

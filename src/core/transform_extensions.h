@@ -3,7 +3,7 @@
 // user-interface rectangle to a camera's viewport.
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/camera.h"
 
 namespace ember {

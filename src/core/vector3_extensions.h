@@ -1,6 +1,6 @@
 #pragma once
 // Positions as 2D points for physics queries.
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -5,8 +5,8 @@
 
 #include "diagnostics/trace_event.h"
 #include "diagnostics/trace_file.h"
-#include "platform/debug.h"
-#include "platform/local_date_time.h"
+#include "platform/engine/debug.h"
+#include "platform/time/local_date_time.h"
 
 namespace ember {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/stopwatch.h"
+#include "platform/time/stopwatch.h"
 
 namespace ember {
 

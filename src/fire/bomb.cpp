@@ -8,14 +8,14 @@
 #include "core/sounds.h"
 #include "core/vector3_extensions.h"
 #include "flow/level.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/transform.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/time/time.h"
 #include "player/player.h"
 
 namespace ember {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/particle_system.h"
-#include "platform/ref.h"
-#include "platform/vector.h"
+#include "platform/engine/event.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
+#include "platform/particles/particle_system.h"
 
 namespace ember {
 

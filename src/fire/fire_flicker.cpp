@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/transform.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

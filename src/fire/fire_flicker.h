@@ -7,10 +7,10 @@
 // rate: the sines take several frames per swing, so the flame never strobes.
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
 #include "platform/render/sprite.h"
-#include "platform/vector.h"
 
 namespace ember {
 

@@ -2,8 +2,8 @@
 // FirePoint: one recorded tile of the fire grid, and the tile coordinates it lives at.
 #include <cstdint>
 
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

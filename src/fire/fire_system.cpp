@@ -7,12 +7,12 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
+#include "platform/math/random.h"
+#include "platform/objects/transform.h"
 #include "platform/physics/physics2d.h"
-#include "platform/random.h"
 #include "platform/render/camera.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

@@ -13,10 +13,10 @@
 
 #include "fire/fire_point.h"
 #include "fire/insertion_ordered_map.h"
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

@@ -8,12 +8,12 @@
 // a pause and when the wall goes out.
 #include "core/spring_one.h"
 #include "platform/audio/audio_source.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
+#include "platform/engine/event.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/ref.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/ref.h"
-#include "platform/vector.h"
 
 namespace ember {
 

@@ -1,8 +1,8 @@
 #include "fire/flammable_trigger.h"
 
 #include "fire/fire_system.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

@@ -3,9 +3,9 @@
 // (the object's own, or a box made for it) is turned into a trigger; every physics step the
 // flame stays inside, the tile at the flame's position is set alight (where the tile overlaps a
 // flammable collider: the area's own collider counts when its layer is flammable).
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
 #include "platform/physics/collider2d.h"
-#include "platform/ref.h"
 
 namespace ember {
 

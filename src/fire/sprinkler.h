@@ -4,10 +4,10 @@
 // every frame a fan of 20 rays sweeps down from it, reaching from 0 to 10 units over the first
 // second and putting out the fire wherever a ray hits a flammable surface. A restart switches
 // it off again.
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/engine/event.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

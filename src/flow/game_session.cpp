@@ -7,9 +7,9 @@
 #include "core/delayed_action.h"
 #include "core/sounds.h"
 #include "fire/fire_system.h"
-#include "platform/debug.h"
-#include "platform/input.h"
-#include "platform/player_prefs.h"
+#include "platform/engine/debug.h"
+#include "platform/input/input.h"
+#include "platform/prefs/player_prefs.h"
 #include "player/player.h"
 
 namespace ember {

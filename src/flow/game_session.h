@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "flow/game_state.h"
-#include "platform/event.h"
+#include "platform/engine/event.h"
 
 namespace ember {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "platform/objects/fields.h"
 
 namespace ember {
 

@@ -7,10 +7,10 @@
 // It also culls loose bodies that have fallen behind the camera (round robin, 100 per frame).
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/ref.h"
-#include "platform/vector.h"
+#include "platform/engine/event.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 

@@ -5,13 +5,13 @@
 
 #include "core/transform_extensions.h"
 #include "graphics/triangulator.h"
-#include "platform/component_registry.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/resources.h"
+#include "platform/scenes/resources.h"
 
 namespace ember {
 

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/sprite.h"

@@ -4,7 +4,7 @@
 // whichever way the outline runs.
 #include <vector>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

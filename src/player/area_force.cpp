@@ -2,8 +2,8 @@
 
 #include "core/sounds.h"
 #include "core/vector3_extensions.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "player/player.h"

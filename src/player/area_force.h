@@ -2,8 +2,8 @@
 // AreaForce: a pushing area in a chunk. When the flame flies into its trigger it is thrown once
 // along Direction (in the area's own coordinates: the area's rotation turns it, its scale does
 // not), laughs, and the boost sound plays. Staying inside does nothing more.
-#include "platform/behaviour.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

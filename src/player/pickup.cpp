@@ -4,11 +4,11 @@
 
 #include "core/component_extensions.h"
 #include "flow/level.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace ember {
 namespace {

@@ -3,9 +3,9 @@
 // centre comes within 2 units of it, then flees to the right while bobbing up and down (moved
 // directly: it is no physics body). The flame flying into its trigger counts it for the round
 // and switches it off; a restart puts it back, waiting.
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/vector.h"
+#include "platform/engine/event.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

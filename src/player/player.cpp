@@ -8,12 +8,12 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
+#include "platform/math/random.h"
+#include "platform/objects/transform.h"
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/random.h"
 #include "platform/render/light.h"
-#include "platform/transform.h"
 #include "world/section.h"
 
 namespace ember {

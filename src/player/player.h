@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "core/spring_vector2.h"
-#include "platform/animation_curve.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/engine/event.h"
+#include "platform/math/animation_curve.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
+#include "platform/objects/transform.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/time.h"
-#include "platform/transform.h"
-#include "platform/vector.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

@@ -1,8 +1,8 @@
 #include "player/trigger_finish.h"
 
 #include "flow/level.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 
 namespace ember {

@@ -1,6 +1,6 @@
 #pragma once
 // TriggerFinish: the finish line. The flame flying into its trigger ends the round as won.
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

@@ -1,7 +1,7 @@
 #include "world/chunk_description.h"
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

@@ -3,7 +3,7 @@
 // x and its lane markers.
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 #include "world/lane_markers.h"
 
 namespace ember {

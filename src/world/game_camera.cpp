@@ -2,12 +2,12 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/component_registry.h"
-#include "platform/debug.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/post_process_layer.h"
 #include "platform/render/screen.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/spring_one.h"
-#include "platform/behaviour.h"
-#include "platform/event.h"
+#include "platform/engine/event.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/ref.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "player/player.h"

@@ -7,10 +7,10 @@
 // entered last. Crossing into a section spawns its background from the pool and tells the flame.
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/engine/event.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/ref.h"
 #include "world/chunk_description.h"
 #include "world/section.h"
 

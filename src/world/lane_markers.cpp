@@ -1,7 +1,7 @@
 #include "world/lane_markers.h"
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "world/game_camera.h"
 

@@ -1,5 +1,5 @@
 #include "world/non_blocking_area.h"
 
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
 
 EMBER_REGISTER_COMPONENT(ember::NonBlockingArea);

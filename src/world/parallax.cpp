@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sorting_layer.h"
 #include "platform/render/sprite_renderer.h"

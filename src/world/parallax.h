@@ -5,7 +5,7 @@
 // every Width), keeps its right end before the next section's start, and holds a fixed height
 // on screen. Close to its section's start its sprites draw on "Background", further on on
 // "FarFarAway".
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

@@ -1,7 +1,7 @@
 #include "world/parallax_object.h"
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/camera.h"
 
 namespace ember {

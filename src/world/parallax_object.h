@@ -1,8 +1,8 @@
 #pragma once
 // ParallaxObject: a single piece of scenery that drifts slightly with the camera: each frame
 // after all updates it stands at x0 + (x0 - camera x) * Speed, at its own height and depth.
-#include "platform/behaviour.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "flow/level.h"
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 

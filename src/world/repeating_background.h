@@ -4,8 +4,8 @@
 // (every offset * count, shifted by indexOffset) is nearer the camera. A solid piece (one with a
 // non-trigger collider) does not move into an area marked by a NonBlockingArea; it waits where
 // it is, leaving a gap there.
-#include "platform/behaviour.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_asset.h"
-#include "platform/game_object.h"
+#include "platform/data/data_asset.h"
+#include "platform/objects/game_object.h"
 #include "world/chunk_description.h"
 #include "world/speed_zone.h"
 

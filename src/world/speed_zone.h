@@ -1,6 +1,6 @@
 #pragma once
 // A section's speed class; the round controller turns it into a speed.
-#include "platform/fields.h"
+#include "platform/objects/fields.h"
 
 namespace ember {
 

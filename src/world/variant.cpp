@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
+#include "platform/data/component_registry.h"
+#include "platform/math/random.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

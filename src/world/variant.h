@@ -1,7 +1,7 @@
 #pragma once
 // Variant: shows one of its children, chosen at random each time its object is switched on
 // (so every new chunk dresses itself differently).
-#include "platform/behaviour.h"
+#include "platform/objects/behaviour.h"
 
 namespace ember {
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
 #include "platform/audio/sound_list.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
-#include "platform/scene_manager.h"
+#include "platform/scenes/scene_manager.h"
 #include "world/section.h"
 
 namespace ember {

@@ -9,12 +9,12 @@
 #include "core/sounds.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/scene_manager.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace ember {
 namespace {

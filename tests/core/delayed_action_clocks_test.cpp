@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/delayed_action.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/delayed_action.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 
 namespace ember {
 namespace {

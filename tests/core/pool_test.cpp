@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/particle_system_pool_on_stop_action.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/particle_system.h"
-#include "platform/scene_loader.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/particles/particle_system.h"
+#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/list_extensions.h"
 #include "core/transform_extensions.h"
 #include "core/vector3_extensions.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

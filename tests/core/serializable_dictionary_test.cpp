@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/serializable_dictionary.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/sounds.h"
 #include "core/sounds_late_update.h"
 #include "platform/audio/audio_system.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

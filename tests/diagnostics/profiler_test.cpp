@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "diagnostics/trace_check.h"
-#include "platform/debug.h"
-#include "platform/local_date_time.h"
+#include "platform/engine/debug.h"
+#include "platform/time/local_date_time.h"
 
 namespace ember {
 namespace {

@@ -16,12 +16,12 @@
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/random.h"
 #include "player/player.h"
 
 namespace ember {

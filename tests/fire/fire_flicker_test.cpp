@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace ember {

@@ -12,10 +12,10 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
-#include "platform/random.h"
 #include "platform/render/camera.h"
 
 namespace ember {

@@ -2,9 +2,9 @@
 // What the fire tests build again and again: a fire grid woken the way a scene wakes it, and
 // static surfaces on (or off) its flammable layer.
 #include "fire/fire_system.h"
-#include "platform/game_object.h"
+#include "platform/math/vector.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
-#include "platform/vector.h"
 
 namespace ember::fire_test {
 

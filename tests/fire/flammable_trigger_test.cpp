@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fire/fire_system.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 

@@ -11,10 +11,10 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 #include "player/player.h"
 
 namespace ember {

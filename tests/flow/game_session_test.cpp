@@ -12,10 +12,10 @@
 #include "core/sounds.h"
 #include "fire/fire_system.h"
 #include "platform/audio/audio_source.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/player_prefs.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/prefs/player_prefs.h"
 #include "player/player.h"
 
 namespace ember {

@@ -6,10 +6,10 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/asset_cache.h"
-#include "platform/engine.h"
+#include "platform/data/asset_cache.h"
+#include "platform/engine/engine.h"
 #include "platform/render/light.h"
-#include "platform/scene_loader.h"
+#include "platform/scenes/scene_loader.h"
 #include "player/player.h"
 #include "world/section.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"

@@ -1,6 +1,6 @@
 // The drag curve type: Hermite segments between keys, flat beyond the ends, steps, and keys
 // read from data files in any order.
-#include "platform/animation_curve.h"
+#include "platform/math/animation_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json_fields.h"
+#include "platform/data/json_fields.h"
 
 namespace ember {
 namespace {

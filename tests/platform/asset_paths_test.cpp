@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/asset_paths.h"
+#include "platform/data/asset_paths.h"
 #include "platform/data_test_support.h"
 
 namespace ember {

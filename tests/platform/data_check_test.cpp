@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/asset_paths.h"
-#include "platform/data_check.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_check.h"
 #include "platform/data_test_support.h"
 
 namespace ember {

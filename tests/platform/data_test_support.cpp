@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/asset_paths.h"
-#include "platform/component_registry.h"
-#include "platform/time.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/component_registry.h"
+#include "platform/time/time.h"
 
 namespace ember::testdata {
 

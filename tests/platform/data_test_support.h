@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_asset.h"
-#include "platform/engine.h"
+#include "platform/data/data_asset.h"
+#include "platform/engine/engine.h"
 
 namespace ember::testdata {
 enum class Speed { Normal, Fast, Slow };

@@ -1,4 +1,4 @@
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

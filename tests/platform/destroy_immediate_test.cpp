@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/ref.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug.h"
-#include "platform/event.h"
-#include "platform/random.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/event.h"
+#include "platform/math/random.h"
 
 namespace ember {
 namespace {

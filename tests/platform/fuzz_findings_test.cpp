@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/asset_cache.h"
-#include "platform/data_asset.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/data_asset.h"
 #include "platform/data_test_support.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/player_prefs.h"
-#include "platform/scene_loader.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

@@ -2,7 +2,7 @@
 // weak refs read false once their target is destroyed.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/data/json_fields.h"
 #include "platform/data_test_support.h"
-#include "platform/json_fields.h"
 
 namespace ember {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/local_date_time.h"
+#include "platform/time/local_date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Particle systems: emission by rate and bursts, cycles, particle data over life, and the stop
 // that comes once the system has stopped and its last particle is gone.
-#include "platform/particle_system.h"
+#include "platform/particles/particle_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
 
 namespace ember {
 namespace {

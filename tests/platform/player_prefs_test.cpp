@@ -1,4 +1,4 @@
-#include "platform/player_prefs.h"
+#include "platform/prefs/player_prefs.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
 
 namespace ember {
 namespace {

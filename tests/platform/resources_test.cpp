@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/data_test_support.h"
-#include "platform/debug.h"
-#include "platform/resources.h"
+#include "platform/engine/debug.h"
+#include "platform/scenes/resources.h"
 
 namespace ember {
 namespace {

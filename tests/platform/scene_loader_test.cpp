@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/asset_cache.h"
-#include "platform/component_registry.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/component_registry.h"
 #include "platform/data_test_support.h"
-#include "platform/scene_loader.h"
+#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

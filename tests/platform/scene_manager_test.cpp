@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "platform/data_test_support.h"
-#include "platform/debug.h"
-#include "platform/scene_manager.h"
-#include "platform/time.h"
+#include "platform/engine/debug.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/time/time.h"
 
 namespace ember {
 namespace {

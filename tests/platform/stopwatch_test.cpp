@@ -1,4 +1,4 @@
-#include "platform/stopwatch.h"
+#include "platform/time/stopwatch.h"
 
 #include <gtest/gtest.h>
 

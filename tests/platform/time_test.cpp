@@ -1,7 +1,7 @@
 // The clocks through a pause, and the input edges seen frame by frame.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -10,7 +10,7 @@
 #include "fire/fire_system.h"
 #include "flame_fixture.h"
 #include "platform/physics/collision2d.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 #include "world/section.h"
 
 namespace ember {

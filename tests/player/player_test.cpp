@@ -9,7 +9,7 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
 #include "world/section.h"

@@ -10,7 +10,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
 #include "platform/render/camera.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 #include "player/area_force.h"
 #include "player/pickup.h"
 #include "player/trigger_finish.h"

@@ -27,8 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/debug.h"
-#include "platform/player_prefs.h"
+#include "platform/engine/debug.h"
+#include "platform/prefs/player_prefs.h"
 
 namespace {
 

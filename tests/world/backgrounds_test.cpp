@@ -9,10 +9,10 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
-#include "platform/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "world/non_blocking_area.h"

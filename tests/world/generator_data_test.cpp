@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_paths.h"
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/scene_manager.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/engine.h"
+#include "platform/math/random.h"
+#include "platform/scenes/scene_manager.h"
 #include "world/generator.h"
 #include "world/parallax.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/objects/object.h"
 
 namespace ember {
 

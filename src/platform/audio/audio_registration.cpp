@@ -3,12 +3,12 @@
 // for `ember check --list-sounds`.
 #include <memory>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_list.h"
 #include "platform/audio/wav_reader.h"
-#include "platform/data_check.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_check.h"
 
 #include <nlohmann/json.hpp>
 

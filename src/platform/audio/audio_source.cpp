@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/engine.h"
 
 EMBER_REGISTER_COMPONENT(ember::AudioSource);
 

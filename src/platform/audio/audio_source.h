@@ -5,7 +5,7 @@
 // Deactivating or disabling the source stops it.
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/component.h"
+#include "platform/objects/component.h"
 
 namespace ember {
 

@@ -6,7 +6,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/wav_reader.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

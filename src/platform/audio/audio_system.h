@@ -12,7 +12,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/voice_mixer.h"
-#include "platform/engine_system.h"
+#include "platform/engine/engine_system.h"
 
 namespace ember {
 

@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_reader.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/component_registry.h"
-#include "platform/engine.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/shape_builder.h"
 

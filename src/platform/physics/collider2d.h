@@ -5,8 +5,8 @@
 // inside it (OnTriggerEnter2D/Stay2D/Exit2D) but stops nothing.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/component.h"
 
 namespace ember {
 

@@ -4,7 +4,7 @@
 // Contact normals point from the other collider towards the receiver.
 #include <vector>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace ember {

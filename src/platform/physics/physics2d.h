@@ -5,7 +5,7 @@
 // on first use), so every new Engine starts from the defaults.
 #include <limits>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -1,9 +1,9 @@
 // Contact bookkeeping: which colliders touch, and the enter / stay / exit messages about them.
 #include <algorithm>
 
-#include "platform/behaviour.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace ember {

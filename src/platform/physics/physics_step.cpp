@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace ember {

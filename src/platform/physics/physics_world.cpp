@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/shape_builder.h"
 

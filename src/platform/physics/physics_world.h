@@ -17,8 +17,8 @@
 // The world is created on first use by a body, a collider or a Physics2D call.
 #include <memory>
 
-#include "platform/engine_system.h"
-#include "platform/vector.h"
+#include "platform/engine/engine_system.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -3,8 +3,8 @@
 // and contacts and write their pose to the transform after every physics step; kinematic bodies
 // move only where they are told (velocity or MovePosition); static bodies never move.
 // Colliders on the object and on its children (down to the next body) belong to this body.
-#include "platform/component.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/component.h"
 
 namespace ember {
 

@@ -8,7 +8,7 @@
 // and ends the game); those are counted as refused.
 #include <vector>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -2,7 +2,7 @@
 // An axis-aligned box given by its centre and half size: what a sprite or a mesh covers.
 #include <algorithm>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

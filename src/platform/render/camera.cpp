@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
+#include "platform/data/component_registry.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 

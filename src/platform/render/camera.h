@@ -5,9 +5,9 @@
 // z of a screen point is the distance in front of the camera and is kept as is.
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/math/vector.h"
+#include "platform/objects/component.h"
 #include "platform/render/rect.h"
-#include "platform/vector.h"
 
 namespace ember {
 

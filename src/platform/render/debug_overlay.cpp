@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/render_system.h"
 #include "platform/render/scene_painter.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace ember {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/objects/transform.h"
 #include "platform/render/renderer.h"
-#include "platform/transform.h"
 
 namespace ember {
 

@@ -4,7 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
 
 namespace ember {
 

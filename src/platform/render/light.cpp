@@ -1,6 +1,6 @@
 #include "platform/render/light.h"
 
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
 #include "platform/render/render_registry.h"
 
 namespace ember {

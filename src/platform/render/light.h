@@ -2,8 +2,8 @@
 // Light: a point light in the plane (the flame's glow, a lamp). It brightens the light map
 // within `range` of its object, fading to nothing at the edge; with `shadows` on, shadow-casting
 // meshes block it.
-#include "platform/component.h"
-#include "platform/vector.h"
+#include "platform/math/vector.h"
+#include "platform/objects/component.h"
 
 namespace ember {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/objects/transform.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_painter.h"
-#include "platform/transform.h"
 
 namespace ember {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/data_asset.h"
-#include "platform/vector.h"
+#include "platform/data/data_asset.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data_asset.h"
+#include "platform/data/data_asset.h"
+#include "platform/math/vector.h"
 #include "platform/render/bounds.h"
-#include "platform/vector.h"
 
 namespace ember {
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

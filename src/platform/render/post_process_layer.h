@@ -1,7 +1,7 @@
 #pragma once
 // PostProcessLayer: a camera's finishing pass (a warm bloom around bright places and a soft
 // vignette). Switch it off with `enabled`; the low quality level does.
-#include "platform/component.h"
+#include "platform/objects/component.h"
 
 namespace ember {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An axis-aligned rectangle: a sprite's region of its picture (pixels) or a camera's viewport
 // (fractions of the screen).
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

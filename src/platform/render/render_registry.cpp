@@ -1,6 +1,6 @@
 #include "platform/render/render_registry.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 

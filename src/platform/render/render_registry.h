@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/engine_system.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine_system.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
 
 namespace ember {
 

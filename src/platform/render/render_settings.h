@@ -1,6 +1,6 @@
 #pragma once
 // Scene-wide drawing settings: the ambient light that unlit places keep.
-#include "platform/vector.h"
+#include "platform/math/vector.h"
 
 namespace ember {
 

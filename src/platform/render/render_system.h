@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine_system.h"
+#include "platform/engine/engine_system.h"
 #include "platform/render/draw_order.h"
 #include "platform/render/light_painter.h"
 #include "platform/render/sprite_batching.h"

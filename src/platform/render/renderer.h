@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/objects/component.h"
 #include "platform/render/material.h"
 #include "platform/render/sorting_layer.h"
 

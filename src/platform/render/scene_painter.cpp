@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/particle_system.h"
+#include "platform/objects/game_object.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system_renderer.h"
 #include "platform/render/sprite_renderer.h"

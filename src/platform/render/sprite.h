@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/math/vector.h"
+#include "platform/objects/object.h"
 #include "platform/render/bounds.h"
 #include "platform/render/rect.h"
-#include "platform/vector.h"
 
 namespace ember {
 

@@ -18,13 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
-#include "platform/data_check.h"
-#include "platform/json_fields.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_check.h"
+#include "platform/data/json_fields.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_outline.h"
-#include "platform/scene_loader.h"
+#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/render/text.h"
 
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
 
 namespace ember {
 EMBER_REGISTER_COMPONENT(Text);

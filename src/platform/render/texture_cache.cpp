@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/asset_paths.h"
-#include "platform/debug.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/debug.h"
 
 namespace ember {
 namespace {

@@ -2,8 +2,8 @@
 // How world units map to the pixels of a camera's viewport (orthographic, no rotation).
 // Pixels are relative to the viewport's top left.
 // `scale` shrinks the mapping for the smaller light-map and bloom pictures.
+#include "platform/math/vector.h"
 #include "platform/render/rect.h"
-#include "platform/vector.h"
 
 namespace ember {
 

@@ -1,10 +1,10 @@
 #include "platform/render/window.h"
 
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/application.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
-#include "platform/render/sdl_input.h"
 
 namespace ember {
 namespace {

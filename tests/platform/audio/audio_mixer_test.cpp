@@ -6,7 +6,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

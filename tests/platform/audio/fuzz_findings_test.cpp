@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/audio/sound_list.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
-#include "platform/transform.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/objects/transform.h"
 
 namespace ember {
 namespace {

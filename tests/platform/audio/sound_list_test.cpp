@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_list.h"
-#include "platform/data_check.h"
-#include "platform/debug.h"
-#include "platform/engine.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/data/data_check.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "physics_test_support.h"
-#include "platform/debug.h"
-#include "platform/ref.h"
+#include "platform/engine/debug.h"
+#include "platform/objects/ref.h"
 
 namespace ember {
 namespace {

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "physics_test_support.h"
-#include "platform/debug.h"
-#include "platform/json_fields.h"
+#include "platform/data/json_fields.h"
+#include "platform/engine/debug.h"
 #include "platform/physics/shape_builder.h"
 
 namespace ember {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
+#include "platform/data/component_registry.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 

@@ -2,7 +2,7 @@
 // left, y down.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 

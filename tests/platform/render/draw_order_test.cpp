@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/draw_order.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL_ttf.h>
 
-#include "platform/debug.h"
+#include "platform/engine/debug.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/post_process_layer.h"
 #include "platform/render/text.h"

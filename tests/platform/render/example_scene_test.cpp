@@ -2,8 +2,8 @@
 // the dim school while the desk throws a shadow away from it.
 #include <gtest/gtest.h>
 
-#include "platform/asset_paths.h"
-#include "platform/scene_manager.h"
+#include "platform/data/asset_paths.h"
+#include "platform/scenes/scene_manager.h"
 #include "render_fixture.h"
 
 namespace ember::test {

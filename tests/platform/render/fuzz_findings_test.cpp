@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/asset_cache.h"
-#include "platform/asset_paths.h"
-#include "platform/engine.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/engine.h"
 #include "platform/render/sprite.h"
 
 namespace ember {

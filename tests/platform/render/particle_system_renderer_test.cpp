@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/particle_system.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/material.h"
 #include "render_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_paths.h"
-#include "platform/engine.h"
+#include "platform/data/asset_paths.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"

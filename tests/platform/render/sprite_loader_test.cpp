@@ -1,7 +1,7 @@
 // Sprites load from SVG and PNG files with an outline made from their opaque pixels.
 #include <gtest/gtest.h>
 
-#include "platform/asset_cache.h"
+#include "platform/data/asset_cache.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_outline.h"
 #include "render_fixture.h"

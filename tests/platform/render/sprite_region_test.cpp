@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/asset_cache.h"
-#include "platform/data_check.h"
+#include "platform/data/asset_cache.h"
+#include "platform/data/data_check.h"
 #include "render_fixture.h"
 
 namespace ember::test {

@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/input/sdl_input.h"
+#include "platform/input/touch_input.h"
 #include "platform/render/debug_draw.h"
-#include "platform/render/sdl_input.h"
-#include "platform/render/touch_input.h"
 
 namespace ember {
 namespace {

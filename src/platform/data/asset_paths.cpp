@@ -1,0 +1,92 @@
+#include "platform/data/asset_paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace ember {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& RootOverride() {
+  static fs::path root;
+  return root;
+}
+
+// True when `inner` (both made absolute and normal) lies in `outer` or is it.
+bool IsInside(const fs::path& outer, const fs::path& inner) {
+  auto o = outer.begin(), i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *o != *i) return false;
+  }
+  return true;
+}
+
+fs::path Canonical(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+fs::path Lexical(const fs::path& p) {
+  return fs::absolute(p).lexically_normal();
+}
+}  // namespace
+
+fs::path AssetRoot() {
+  if (!RootOverride().empty()) return RootOverride();
+  if (const char* env = std::getenv("EMBER_ASSETS"); env && *env) return fs::path(env);
+#ifdef EMBER_DEFAULT_ASSETS_DIR
+  return fs::path(EMBER_DEFAULT_ASSETS_DIR);
+#else
+  return fs::path("assets");
+#endif
+}
+
+void SetAssetRoot(fs::path root) {
+  RootOverride() = std::move(root);
+}
+
+std::optional<fs::path> ResolveAssetPath(std::string_view name, std::string& error,
+                                         std::string_view folder) {
+  std::string quoted = "\"" + std::string(name) + "\"";
+  if (name.empty()) {
+    error = "an empty asset name";
+    return std::nullopt;
+  }
+  if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+    error = quoted + " is not a plain asset name (no '\\' or NUL)";
+    return std::nullopt;
+  }
+  fs::path relative(name);
+  if (relative.is_absolute() || relative.has_root_name() || name.front() == '/') {
+    error = quoted + " is absolute; asset names are relative to the assets folder";
+    return std::nullopt;
+  }
+  fs::path normal = (fs::path(folder) / relative).lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..") {
+    error = quoted + " leaves the assets folder";
+    return std::nullopt;
+  }
+  fs::path root = Canonical(fs::absolute(AssetRoot()));
+  fs::path full = root / normal;
+  // Symlinks are followed as far as the path exists: the real target must stay inside too.
+  if (!IsInside(root, Canonical(full))) {
+    error = quoted + " leaves the assets folder (through a link)";
+    return std::nullopt;
+  }
+  return full;
+}
+
+std::string AssetDisplayName(const fs::path& file) {
+  // Named as written (a link inside the folder keeps its own name), else as resolved.
+  fs::path root = Lexical(AssetRoot());
+  fs::path f = Lexical(file);
+  if (IsInside(root, f)) return f.lexically_relative(root).generic_string();
+  root = Canonical(fs::absolute(AssetRoot()));
+  f = Canonical(fs::absolute(file));
+  if (IsInside(root, f)) return f.lexically_relative(root).generic_string();
+  return file.generic_string();
+}
+
+}  // namespace ember

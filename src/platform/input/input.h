@@ -1,0 +1,89 @@
+#pragma once
+// Input queries for the present frame. What is held comes from an InputSource, polled once at
+// the start of every frame: SDL events when playing, a scripted source (bot, replay, test)
+// headless.
+#include <bitset>
+#include <vector>
+
+#include "platform/math/vector.h"
+
+namespace ember {
+
+enum class KeyCode {
+  None,
+  Space,
+  RightArrow,
+  LeftArrow,
+  UpArrow,
+  DownArrow,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  P,
+  F3,
+  F11,
+  Count
+};
+
+struct InputState {
+  std::bitset<static_cast<std::size_t>(KeyCode::Count)> keys;
+  bool mouseButton0 = false;
+  int touchCount = 0;
+  Vector2 mousePosition{};  // pixels, origin at the top left of the window
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Fills `state` with what is held now.
+  virtual void Poll(InputState& state) = 0;
+};
+
+// Input set by code: tests, bots and replays hold and release keys themselves.
+class ScriptedInput final : public InputSource {
+ public:
+  void Poll(InputState& state) override { state = state_; }
+  void SetKey(KeyCode key, bool held) { state_.keys.set(static_cast<std::size_t>(key), held); }
+  void SetMouseButton0(bool held) { state_.mouseButton0 = held; }
+  void SetTouchCount(int count) { state_.touchCount = count < 0 ? 0 : count; }
+  void SetMousePosition(Vector2 p) { state_.mousePosition = p; }
+  void ReleaseAll() { state_ = InputState{}; }
+  const InputState& state() const { return state_; }
+
+ private:
+  InputState state_;
+};
+
+class Input {
+ public:
+  static bool GetKey(KeyCode key) { return Held(current_, key); }
+  static bool GetKeyDown(KeyCode key) { return Held(current_, key) && !Held(previous_, key); }
+  static bool GetKeyUp(KeyCode key) { return !Held(current_, key) && Held(previous_, key); }
+  // Only button 0 is tracked; a held finger counts as button 0.
+  static bool GetMouseButton(int button) { return button == 0 && current_.mouseButton0; }
+  static bool GetMouseButtonDown(int button) {
+    return button == 0 && current_.mouseButton0 && !previous_.mouseButton0;
+  }
+  static bool GetMouseButtonUp(int button) {
+    return button == 0 && !current_.mouseButton0 && previous_.mouseButton0;
+  }
+  static int touchCount() { return current_.touchCount; }
+  static Vector2 mousePosition() { return current_.mousePosition; }
+
+  // Called by the frame loop at the start of every frame.
+  static void BeginFrame(InputSource* source) {
+    previous_ = current_;
+    if (source) source->Poll(current_);
+  }
+  static void Reset() { previous_ = current_ = InputState{}; }
+
+ private:
+  static bool Held(const InputState& s, KeyCode key) {
+    return s.keys.test(static_cast<std::size_t>(key));
+  }
+  static inline InputState current_{};
+  static inline InputState previous_{};
+};
+
+}  // namespace ember

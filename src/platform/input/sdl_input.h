@@ -1,0 +1,34 @@
+#pragma once
+// The desktop's input: SDL events turned into the engine's input state (keyboard, mouse
+// button 0, touch fingers). Polling also pumps the window's own events (close, resize, F11,
+// F3), which go to `onWindowEvent`.
+#include <functional>
+
+#include <SDL.h>
+
+#include "platform/input/input.h"
+#include "platform/input/touch_input.h"
+
+namespace ember {
+
+KeyCode KeyFromSdl(SDL_Keycode key);
+
+class SdlInput final : public InputSource {
+ public:
+  void Poll(InputState& state) override;
+  // Feeds one event (Poll does this for every pending event; tests call it directly).
+  void Handle(const SDL_Event& event);
+
+  // Drawable pixels per window point (high-DPI screens have more than one).
+  void SetPixelsPerPoint(float scale) { pixelsPerPoint_ = scale > 0 ? scale : 1; }
+  bool quitRequested() const { return quit_; }
+  std::function<void(const SDL_Event&)> onWindowEvent;
+  const TouchInput& touch() const { return touch_; }
+
+ private:
+  TouchInput touch_;
+  float pixelsPerPoint_ = 1;
+  bool quit_ = false;
+};
+
+}  // namespace ember
