@@ -100,7 +100,7 @@ bool EventSystem::IsPointerOverControl() const {
 }
 
 bool EventSystem::IsKeyboardCaptured() const {
-  if (spaceOnUi_ && Input::GetKey(KeyCode::Space)) return true;
+  if (spaceOnUi_ && (Input::GetKey(KeyCode::Space) || Input::GetKeyUp(KeyCode::Space))) return true;
   Selectable* f = focused_.Get();
   return f && f->IsInteractable();
 }
@@ -172,7 +172,7 @@ void EventSystem::HandlePointer() {
 }
 
 void EventSystem::HandleKeys() {
-  if (Input::GetKeyUp(KeyCode::Space) || !Input::GetKey(KeyCode::Space)) spaceOnUi_ = false;
+  if (!Input::GetKey(KeyCode::Space) && !Input::GetKeyUp(KeyCode::Space)) spaceOnUi_ = false;
   if (Input::GetKeyDown(KeyCode::Escape)) OnBack.Invoke();
 
   // A control that went away (its screen hidden, switched off) loses the focus.

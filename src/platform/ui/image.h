@@ -37,7 +37,7 @@ class Image final : public Component {
     Component::Fields(v);
     v("sprite", sprite);
     v("color", color);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in data files
     v("fillMethod", fillMethod);
     v("fillAmount", fillAmount);
     v("raycastTarget", raycastTarget);

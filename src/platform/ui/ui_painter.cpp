@@ -127,8 +127,9 @@ void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rec
     return Vector2{c.x + dx * t, c.y + dy * t};
   };
   auto vertex = [&](Vector2 p) {
-    float u = uv.x + uv.width * (p.x - r.x) / r.width;
-    float v = uv.y + uv.height * (p.y - r.y) / r.height;
+    // Rounding may step a hair outside the picture, which the renderer refuses.
+    float u = std::clamp(uv.x + uv.width * (p.x - r.x) / r.width, 0.f, 1.f);
+    float v = std::clamp(uv.y + uv.height * (p.y - r.y) / r.height, 0.f, 1.f);
     return SDL_Vertex{{p.x, p.y}, color, {u, v}};
   };
   constexpr float kTau = 6.2831853f;
