@@ -13,6 +13,7 @@
 #include "platform/render/texture_cache.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/prepared_pictures.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ember {
@@ -39,7 +40,12 @@ Color Multiply(Color a, Color b, float alpha) {
 
 UiPainter::UiPainter(const ScreenLayerContext& context) : context_(context) {
   (void)kRegistered;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(context.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    prepared_ = std::make_unique<PreparedPictures>(context.renderer);
 }
+
+UiPainter::~UiPainter() = default;
 
 void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
   drawCalls_ = 0;
@@ -54,6 +60,7 @@ void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
     if (Selectable* focused = events->focused(); focused && focused->IsInteractable())
       if (const UiNode* node = layout_.Find(focused->gameObject())) DrawFocus(node->rect);
   layouts_.EndFrame();
+  if (prepared_) prepared_->EndFrame();
 }
 
 void UiPainter::DrawImage(const UiNode& node, const Image& image) {
@@ -94,7 +101,9 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
   if (dst.w <= 0 || dst.h <= 0) return;
   if (!texture) {
-    SDL_SetRenderDrawBlendMode(context_.renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(context_.renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(context_.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(context_.renderer, &dst);
     ++drawCalls_;
@@ -105,6 +114,15 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
       static_cast<int>(std::lround((uv.y + uv.height * (1 - f.y - f.height)) * picture->height)),
       std::max(1, static_cast<int>(std::lround(uv.width * f.width * picture->width))),
       std::max(1, static_cast<int>(std::lround(uv.height * f.height * picture->height)))};
+  if (prepared_) {
+    if (SDL_Texture* ready =
+            prepared_->Get(texture, src, static_cast<int>(dst.w), static_cast<int>(dst.h), color)) {
+      SDL_SetTextureAlphaMod(ready, color.a);
+      SDL_RenderCopyF(context_.renderer, ready, nullptr, &dst);
+      ++drawCalls_;
+      return;
+    }
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);

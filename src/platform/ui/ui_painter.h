@@ -3,6 +3,7 @@
 // RenderSystem draws into (window or offscreen picture): images (sprites or plain colour, with
 // their fills), UI texts laid out in their rectangles, and the keyboard focus outline. Made
 // for every RenderSystem as one of its screen layers.
+#include <memory>
 #include <vector>
 
 #include "platform/render/screen_layer.h"
@@ -17,11 +18,13 @@ struct SDL_Vertex;
 namespace ember {
 
 class Image;
+class PreparedPictures;
 class Text;
 
 class UiPainter final : public ScreenLayer {
  public:
   explicit UiPainter(const ScreenLayerContext& context);
+  ~UiPainter() override;
 
   void Draw(int surfaceWidth, int surfaceHeight) override;
   int drawCalls() const override { return drawCalls_; }
@@ -40,6 +43,7 @@ class UiPainter final : public ScreenLayer {
   UiLayout layout_;
   TextLayoutCache layouts_;
   std::vector<SDL_Vertex> vertices_;
+  std::unique_ptr<PreparedPictures> prepared_;  // software renderers only
   int drawCalls_ = 0;
 };
 

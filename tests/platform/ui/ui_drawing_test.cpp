@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/offscreen_surface.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
+#include "platform/render/sprite.h"
 #include "platform/render/text.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -122,6 +124,43 @@ TEST_F(UiDrawingTest, FilledImagesShowTheirAmountFromTheirStartEdge) {
           << "method " << static_cast<int>(c.method) << " amount " << c.amount << " at " << p.x
           << ", " << p.y;
   }
+}
+
+TEST_F(UiDrawingTest, SpritesAreStretchedTintedFadedAndFilled) {
+  SetAssetRoot(std::string(EMBER_SOURCE_DIR) + "/tests/platform/render/data");
+  // Left half red, right half blue.
+  auto sprite = Sprite::Create("redblue", "sprites/RedBlue.png", Rect{0, 0, 8, 8});
+  Image* image = FullImage(Color::white());
+  image->sprite = sprite.get();
+  auto* group = image->gameObject()->AddComponent<CanvasGroup>();
+  struct Case {
+    Color tint;
+    float alpha;
+    float fill;  // horizontal
+    Color left, right;
+  };
+  const Case cases[] = {
+      {Color::white(), 1, 1, kRed, {0, 0, 1, 1}},
+      {{0.5f, 1, 1, 1}, 1, 1, {0.5f, 0, 0, 1}, {0, 0, 1, 1}},
+      {Color::white(), 0.5f, 1, {0.5f, 0, 0, 1}, {0, 0, 0.5f, 1}},
+      // Half filled: the picture's left half over the rectangle's left half.
+      {Color::white(), 1, 0.5f, kRed, Color::black()},
+  };
+  for (const Case& c : cases) {
+    image->color = c.tint;
+    group->alpha = c.alpha;
+    image->type = c.fill < 1 ? ImageType::Filled : ImageType::Simple;
+    image->fillAmount = c.fill;
+    Draw();
+    EXPECT_TRUE(Near(Pixel(20, 50), c.left)) << Pixel(20, 50).r << " tint " << c.tint.r;
+    EXPECT_TRUE(Near(Pixel(180, 50), c.right)) << Pixel(180, 50).b << " tint " << c.tint.r;
+  }
+  // A region of the picture: its right half only.
+  sprite->SetRect(Rect{4, 0, 4, 8});
+  image->type = ImageType::Simple;
+  Draw();
+  EXPECT_TRUE(Near(Pixel(20, 50), {0, 0, 1, 1}));
+  SetAssetRoot({});
 }
 
 TEST_F(UiDrawingTest, GroupAlphaMultipliesDownTheHierarchy) {
