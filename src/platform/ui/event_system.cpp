@@ -159,15 +159,19 @@ void EventSystem::HandlePointer() {
   // The press stays the UI's through the frame it ends in.
   if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) pointerOnUi_ = false;
 
-  // Hovering only means something for a mouse; a moved pointer is looked up again.
-  if (pointer != lastPointer_ || Input::GetMouseButtonDown(0)) {
-    lastPointer_ = pointer;
-    Selectable* over = ControlAt(pointer);
-    if (over != hovered_.Get()) {
-      if (Selectable* old = hovered_.Get()) old->hovered_ = false;
-      hovered_ = over;
-      if (over) over->hovered_ = true;
-    }
+  // Hovering only means something for a mouse: a lifted finger hovers over nothing. A moved
+  // pointer is looked up again.
+  if (Input::GetMouseButtonDown(0)) touchPress_ = Input::touchCount() > 0;
+  Selectable* over = hovered_.Get();
+  if (touchPress_ && !Input::GetMouseButton(0))
+    over = nullptr;
+  else if (pointer != lastPointer_ || Input::GetMouseButtonDown(0))
+    over = ControlAt(pointer);
+  lastPointer_ = pointer;
+  if (over != hovered_.Get()) {
+    if (Selectable* old = hovered_.Get()) old->hovered_ = false;
+    hovered_ = over;
+    if (over) over->hovered_ = true;
   }
 }
 

@@ -81,6 +81,23 @@ TEST_F(ControlsTest, AButtonIsTintedByItsState) {
   EXPECT_EQ(button->targetGraphic->stateTint, button->colors.disabledColor);
 }
 
+TEST_F(ControlsTest, TheMouseHighlightsWhatItIsOverAFingerOnlyWhileDown) {
+  Button* button = MakeControl<Button>(*canvas, "Play", {0, 0}, {200, 100});
+  DragTo(kMiddle);
+  EXPECT_TRUE(button->hovered());
+  DragTo(kMiddle + Vector2{400, 0});
+  EXPECT_FALSE(button->hovered());
+
+  input.SetTouchCount(1);
+  PressAt(kMiddle);
+  EXPECT_TRUE(button->hovered());
+  input.SetTouchCount(0);
+  Release();  // the finger is gone; its last place stays the pointer's
+  EXPECT_FALSE(button->hovered());
+  engine.RunFrames(2);
+  EXPECT_FALSE(button->hovered());
+}
+
 class SliderTest : public ControlsTest {
  protected:
   void SetUp() override {
