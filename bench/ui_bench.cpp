@@ -1,7 +1,8 @@
 // UI drawing: a screen of 200 controls (100 buttons' pictures, 100 texts, a few with sprites)
 // drawn offscreen by the software renderer at 1280x720, frame after frame; the same screen with
 // one text changing every frame (the counters show the rasterisations per frame: one, not 100);
-// and the empty frame for comparison. Only the draw is timed (no game update runs).
+// the empty frame for comparison; and the layout alone. Only the draw is timed (no game update
+// runs).
 //   build/release/bench/ui_bench
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
 
 namespace ember {
 namespace {
@@ -117,6 +119,19 @@ void BM_UiScreenOneTextChanging(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_UiScreenOneTextChanging)->Unit(benchmark::kMicrosecond);
+
+// Our own share of a frame: laying the 200 controls out (what drawing and every hit test do).
+void BM_UiLayout200Controls(benchmark::State& state) {
+  Engine engine;
+  BuildScreen(true);
+  UiLayout layout;
+  for (auto _ : state) {
+    layout.Build(1280, 720);
+    benchmark::DoNotOptimize(layout.nodes().data());
+  }
+  state.counters["nodes"] = static_cast<double>(layout.nodes().size());
+}
+BENCHMARK(BM_UiLayout200Controls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ember
