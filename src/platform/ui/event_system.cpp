@@ -110,8 +110,12 @@ void EventSystem::SetFocus(Selectable* control) {
 }
 
 std::vector<Selectable*> EventSystem::FocusOrder() const {
+  return FocusOrderIn(Layout());
+}
+
+std::vector<Selectable*> EventSystem::FocusOrderIn(const UiLayout& layout) {
   std::vector<Selectable*> order;
-  for (const UiNode& node : Layout().nodes()) {
+  for (const UiNode& node : layout.nodes()) {
     if (!node.interactable || !node.blocksRaycasts) continue;
     for (Selectable* s : node.object->GetComponents<Selectable>())
       if (s->IsInteractable()) order.push_back(s);
@@ -262,7 +266,7 @@ void EventSystem::Navigate(Vector2 direction) {
   Vector2 origin = Centre(fromNode->rect);
   Selectable* best = nullptr;
   float bestScore = 0;
-  for (Selectable* s : FocusOrder()) {
+  for (Selectable* s : FocusOrderIn(layout)) {
     if (s == from) continue;
     const UiNode* node = layout.Find(s->gameObject());
     if (!node) continue;

@@ -78,6 +78,7 @@ class EventSystem final : public Behaviour {
   void Navigate(Vector2 direction);
   // Laid out for the Screen now (screens are shown and hidden at any moment).
   const UiLayout& Layout() const;
+  static std::vector<Selectable*> FocusOrderIn(const UiLayout& layout);
   const UiNode* TopTargetAt(const UiLayout& layout, Vector2 pixel) const;
   PointerEvent EventFor(const Selectable& control, Vector2 pixel) const;
 
