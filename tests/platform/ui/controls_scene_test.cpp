@@ -18,8 +18,9 @@ class ControlsScene : public UiFixture {
     UiFixture::SetUp();
     Screen::SetSize(1080, 2340);  // a tall phone
     ASSERT_NE(SceneManager::LoadScene("Controls"), kNoScene);
-    events = MakeEventSystem();
     engine.RunFrames(1);
+    events = EventSystem::current();
+    ASSERT_TRUE(events) << "the screen brings its own";
   }
   template <class T>
   T* Find(const char* path) {
