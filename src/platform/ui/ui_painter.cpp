@@ -183,17 +183,25 @@ void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rec
 
 void UiPainter::DrawText(const UiNode& node, const Text& text) {
   if (text.text.empty() || text.fontSize <= 0) return;
-  float pixelSize = static_cast<float>(text.fontSize) * node.pixelsPerUnit;
-  if (pixelSize < 3) return;
-  TTF_Font* font = context_.fonts->Font(text.font, text.fontStyle == FontStyle::Bold,
-                                        static_cast<int>(std::lround(pixelSize)));
+  const float exact = static_cast<float>(text.fontSize) * node.pixelsPerUnit;
+  if (exact < 3) return;
+  // At rest a text is rasterised at the size it is drawn. One its transform scales (a view
+  // popping in) is drawn from pictures at eighth-octave steps stretched to the size of the
+  // moment, so that an animation does not open a font and rasterise every text every frame.
+  const float rest = static_cast<float>(text.fontSize) * node.canvasScale;
+  const bool atRest = std::fabs(exact - rest) < 0.5f;
+  const float raster = atRest ? exact : std::exp2(std::round(std::log2(exact) * 8) / 8);
+  const int rasterSize = std::max(1, static_cast<int>(std::lround(raster)));
+  const float stretch = atRest ? 1 : exact / static_cast<float>(rasterSize);
+  TTF_Font* font = context_.fonts->Font(text.font, text.fontStyle == FontStyle::Bold, rasterSize);
   if (!font) return;
   const Rect& r = node.rect;
-  const TextLines& laid =
-      layouts_.Lines(text, text.text, font, text.wrap, static_cast<int>(std::floor(r.width)));
+  const TextLines& laid = layouts_.Lines(text, text.text, font, text.wrap,
+                                         static_cast<int>(std::floor(r.width / stretch)));
   const std::size_t count = laid.lines.size();
-  float skip = static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
-  float block = skip * static_cast<float>(count - 1) + static_cast<float>(TTF_FontHeight(font));
+  float skip = static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing * stretch;
+  float block =
+      skip * static_cast<float>(count - 1) + static_cast<float>(TTF_FontHeight(font)) * stretch;
   int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
   int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
   float top = r.y + (r.height - block) * 0.5f * static_cast<float>(row);
@@ -202,10 +210,11 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
   for (std::size_t i = 0; i < count; ++i) {
     const TextLinePicture* line = context_.fonts->Line(font, laid.lines[i]);
     if (!line) continue;
-    float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
+    float w = static_cast<float>(line->width) * stretch;
+    float h = static_cast<float>(line->height) * stretch;
     // Whole pixels: glyphs drawn between pixels blur.
     SDL_FRect dst{std::round(r.x + (r.width - w) * 0.5f * static_cast<float>(column)),
-                  std::round(top + skip * static_cast<float>(i)), w, h};
+                  std::round(top + skip * static_cast<float>(i)), std::round(w), std::round(h)};
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_RenderCopyF(context_.renderer, line->texture, nullptr, &dst);

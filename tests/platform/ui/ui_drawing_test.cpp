@@ -250,6 +250,30 @@ TEST_F(UiDrawingTest, ChangingOneTextRasterisesOneLine) {
   EXPECT_EQ(fonts.rasterisations(), first + 1);
 }
 
+TEST_F(UiDrawingTest, AScaleAnimationDrawsFromAFewPicturesStretched) {
+  RectTransform* badge = Element(*canvas, "Badge");
+  Text* text = TextIn(*badge, "Klar!", TextAnchor::MiddleCenter, 30);
+  Draw();
+  const Rect rest = BrightBox();
+  FontCache& fonts = system->fonts();
+  const int before = fonts.rasterisations();
+  // Popping in: from 0.5 to 1 over 50 frames.
+  for (int i = 0; i <= 50; ++i) {
+    float s = 0.5f + 0.01f * static_cast<float>(i);
+    badge->transform().SetLocalScale({s, s, 1});
+    Draw();
+    if (i == 25) {
+      EXPECT_NEAR(BrightBox().width, rest.width * 0.75f, 3) << "drawn at its size";
+    }
+  }
+  // One octave in eighth-octave steps, and the picture at rest again (dropped while unused).
+  EXPECT_LE(fonts.rasterisations() - before, 10);
+  EXPECT_EQ(BrightBox(), rest) << "at rest again it is drawn as before";
+  text->text = "Klart!";
+  Draw();
+  EXPECT_GT(BrightBox().width, rest.width);
+}
+
 TEST_F(UiDrawingTest, TheFocusedControlIsOutlined) {
   RectTransform* rt = Element(*canvas, "Button", {0.5f, 0.5f}, {0.5f, 0.5f});
   rt->sizeDelta = {60, 30};  // pixels 70..130 x 35..65
