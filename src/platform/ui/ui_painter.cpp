@@ -74,7 +74,11 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   Rect uv{0, 0, 1, 1};
   Sprite* sprite = image.sprite.Get();
   if (sprite && sprite->hasTexture() && sprite->rect().width > 0) {
-    float drawScale = std::max(r.width / sprite->rect().width, r.height / sprite->rect().height);
+    // A sliced image shows its corners at their own scale; others are stretched whole.
+    float drawScale =
+        image.type == ImageType::Sliced
+            ? image.pixelsPerUnitMultiplier * node.pixelsPerUnit
+            : std::max(r.width / sprite->rect().width, r.height / sprite->rect().height);
     picture = context_.textures->Get(sprite->texture(), drawScale);
     if (picture && picture->nativeWidth > 0 && picture->nativeHeight > 0) {
       const Rect& s = sprite->rect();
@@ -91,6 +95,8 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
     if (fill > 0) DrawRadial(r, fill, color, uv, texture);
     return;
   }
+  if (image.type == ImageType::Sliced && texture && image.sliceBorder > 0)
+    return DrawSliced(node, image, *picture, uv, color);
   // Horizontal fills grow from the left, vertical ones from the bottom.
   Rect f = image.FilledFraction();
   if (f.width <= 0 || f.height <= 0) return;
@@ -114,6 +120,11 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
       static_cast<int>(std::lround((uv.y + uv.height * (1 - f.y - f.height)) * picture->height)),
       std::max(1, static_cast<int>(std::lround(uv.width * f.width * picture->width))),
       std::max(1, static_cast<int>(std::lround(uv.height * f.height * picture->height)))};
+  CopyPicture(texture, src, dst, color);
+}
+
+void UiPainter::CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                            SDL_Color color) {
   if (prepared_) {
     if (SDL_Texture* ready =
             prepared_->Get(texture, src, static_cast<int>(dst.w), static_cast<int>(dst.h), color)) {
@@ -130,6 +141,40 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   ++drawCalls_;
+}
+
+void UiPainter::DrawSliced(const UiNode& node, const Image& image, const Picture& picture,
+                           const Rect& uv, SDL_Color color) {
+  // Nine patches: the corners keep their size, the edges stretch one way, the middle both.
+  const Rect& r = node.rect;
+  float sx = static_cast<float>(picture.width) / picture.nativeWidth;
+  float sy = static_cast<float>(picture.height) / picture.nativeHeight;
+  float regionW = uv.width * static_cast<float>(picture.width);
+  float regionH = uv.height * static_cast<float>(picture.height);
+  float bx = std::min(image.sliceBorder * sx, regionW / 2);
+  float by = std::min(image.sliceBorder * sy, regionH / 2);
+  float border = image.sliceBorder * image.pixelsPerUnitMultiplier * node.pixelsPerUnit;
+  // A rectangle smaller than its two borders shrinks them alike.
+  border = std::min({border, r.width / 2, r.height / 2});
+  float u0 = uv.x * static_cast<float>(picture.width),
+        v0 = uv.y * static_cast<float>(picture.height);
+  const float srcX[4] = {u0, u0 + bx, u0 + regionW - bx, u0 + regionW};
+  const float srcY[4] = {v0, v0 + by, v0 + regionH - by, v0 + regionH};
+  const float dstX[4] = {std::round(r.x), std::round(r.x + border), std::round(r.xMax() - border),
+                         std::round(r.xMax())};
+  const float dstY[4] = {std::round(r.y), std::round(r.y + border), std::round(r.yMax() - border),
+                         std::round(r.yMax())};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+      int x0 = static_cast<int>(std::lround(srcX[col])),
+          x1 = static_cast<int>(std::lround(srcX[col + 1]));
+      int y0 = static_cast<int>(std::lround(srcY[row])),
+          y1 = static_cast<int>(std::lround(srcY[row + 1]));
+      if (dst.w <= 0 || dst.h <= 0 || x1 <= x0 || y1 <= y0) continue;
+      CopyPicture(picture.texture, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, dst, color);
+    }
+  }
 }
 
 void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rect& uv,

@@ -14,10 +14,13 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace ember {
 
 class Image;
+struct Picture;
 class PreparedPictures;
 class Text;
 
@@ -35,6 +38,11 @@ class UiPainter final : public ScreenLayer {
 
  private:
   void DrawImage(const UiNode& node, const Image& image);
+  void DrawSliced(const UiNode& node, const Image& image, const Picture& picture, const Rect& uv,
+                  SDL_Color color);
+  // A region of a texture into a pixel rectangle, tinted.
+  void CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                   SDL_Color color);
   void DrawRadial(const Rect& r, float fill, SDL_Color color, const Rect& uv, SDL_Texture* tex);
   void DrawText(const UiNode& node, const Text& text);
   void DrawFocus(const Rect& r);

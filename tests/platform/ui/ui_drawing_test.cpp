@@ -1,7 +1,10 @@
 // The canvases as drawn into an offscreen picture: image fills, canvas-group alpha, UI texts in
 // their rectangles (and not again by the cameras), the text cache, and the focus outline.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +164,45 @@ TEST_F(UiDrawingTest, SpritesAreStretchedTintedFadedAndFilled) {
   Draw();
   EXPECT_TRUE(Near(Pixel(20, 50), {0, 0, 1, 1}));
   SetAssetRoot({});
+}
+
+TEST_F(UiDrawingTest, SlicedImagesKeepTheirBordersAtTheirOwnSize) {
+  // An 8x8 picture: a red frame two pixels wide around blue.
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "ember_ui_sliced";
+  std::filesystem::create_directories(root / "sprites");
+  SDL_Surface* framed = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(framed, nullptr, SDL_MapRGBA(framed->format, 255, 0, 0, 255));
+  SDL_Rect inside{2, 2, 4, 4};
+  SDL_FillRect(framed, &inside, SDL_MapRGBA(framed->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(framed, (root / "sprites/Framed.png").c_str()), 0);
+  SDL_FreeSurface(framed);
+  SetAssetRoot(root);
+  auto sprite = Sprite::Create("framed", "sprites/Framed.png", Rect{0, 0, 8, 8});
+  Image* image = FullImage(Color::white());
+  image->sprite = sprite.get();
+
+  // Stretched whole, the frame grows with the picture: 50 pixels wide at the sides.
+  Draw();
+  EXPECT_TRUE(Near(Pixel(20, 50), kRed));
+  // Sliced, the two-pixel border is 10 pixels (times 5) on every side.
+  image->type = ImageType::Sliced;
+  image->sliceBorder = 2;
+  image->pixelsPerUnitMultiplier = 5;
+  Draw();
+  struct Probe {
+    int x, y;
+    Color expected;
+  };
+  for (Probe p : {Probe{5, 50, kRed}, Probe{15, 50, {0, 0, 1, 1}}, Probe{194, 50, kRed},
+                  Probe{185, 50, {0, 0, 1, 1}}, Probe{100, 5, kRed}, Probe{100, 15, {0, 0, 1, 1}},
+                  Probe{100, 95, kRed}, Probe{3, 3, kRed}})
+    EXPECT_TRUE(Near(Pixel(p.x, p.y), p.expected)) << p.x << ", " << p.y;
+  // A border wider than half the rectangle shrinks to fit.
+  image->pixelsPerUnitMultiplier = 100;
+  Draw();
+  EXPECT_TRUE(Near(Pixel(100, 45), kRed));
+  SetAssetRoot({});
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(UiDrawingTest, GroupAlphaMultipliesDownTheHierarchy) {
