@@ -38,7 +38,8 @@ struct AnimationCurveBinding {
   KeyInterpolation interpolation = KeyInterpolation::Linear;
   AnimationCurve curve;  // its keys are the binding's "keys"
 
-  float Evaluate(float time) const;
+  // `stepped` holds each key's value until the next whatever the interpolation (bool targets).
+  float Evaluate(float time, bool stepped = false) const;
 
   template <class V>
   void Fields(V& v) {
@@ -83,8 +84,9 @@ class AnimationClip : public DataAsset {
   bool loops() const { return wrap == AnimationWrap::Loop; }
   // Where in the clip a state that has played for `stateTime` seconds is.
   float SampleTime(float stateTime) const;
-  // Whether a state at `stateTime` still writes this clip's values (a finished Once clip does not).
-  bool Writes(float stateTime) const;
+  // Whether a state that was evaluated at `stateTime` has written its last pose and lets go of
+  // the fields (only a Once clip does).
+  bool LetGoAfter(float stateTime) const;
 
   // Faults the loader cannot see: unknown component types, fields and channels, negative
   // lengths, events without a method of that name anywhere. `at` is the JSON path of the

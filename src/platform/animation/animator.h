@@ -43,7 +43,7 @@ class Animator : public Behaviour {
   bool IsTriggerSet(const std::string& name) const;
   // Starts `state` from its beginning at the next evaluation (warns about an unknown state).
   void Play(const std::string& state);
-  // The current state's name; before the first evaluation, the state it will start in.
+  // The state playing, or the one Play asked for; before the first evaluation, the default.
   std::string currentStateName() const;
   bool IsInState(const std::string& state) const;
   // Seconds the current state has played (times its speed).
@@ -58,18 +58,20 @@ class Animator : public Behaviour {
   void OnDisable() override;
 
  private:
-  void Enter(const AnimatorState* state);
-  const AnimatorTransition* FindTransition(float previousNormalized, float normalized) const;
-  void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
-  void Apply(const AnimationClip& clip);
   void EnsureController();
+  void Enter(int state);
+  int FindTransition(float previousNormalized, float normalized, bool first) const;
+  void FireEvents(const AnimationClip& clip, float from, float to, bool includeFrom);
+  void SendEvent(const AnimationClip& clip, const AnimationEvent& event);
+  void ResetState();
+  void Write(const AnimationClip& clip, float stateTime);
 
-  const AnimatorController* boundController_ = nullptr;  // what state_ points into
-  const AnimatorState* state_ = nullptr;
-  const AnimatorState* pending_ = nullptr;  // asked for by Play, entered at the next evaluation
+  const AnimatorController* boundController_ = nullptr;  // the states below index into it
+  int state_ = -1;
+  int pending_ = -1;  // asked for by Play, entered at the next evaluation
   float stateTime_ = 0;
-  bool startPending_ = false;  // the state's first evaluation fires events at time 0 too
-  int stateGeneration_ = 0;    // changes whenever a state is entered (events may call Play)
+  bool startPending_ = false;  // a state's first evaluation fires its events at time 0 too
+  int generation_ = 0;         // changes whenever a state is entered or reset
   std::vector<std::string> setTriggers_;
   ClipBindings bindings_;
 };

@@ -64,6 +64,8 @@ class Methods {
   static bool Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
                      bool ignoreCase = false, std::string* error = nullptr);
 
+  // Whether any component type has a method of this name (for the data check).
+  static bool AnyNamed(std::string_view name, bool ignoreCase = false);
   // Every method registered for a type name, in registration order.
   static std::vector<const MethodInfo*> Of(std::string_view typeName);
 };

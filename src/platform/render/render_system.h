@@ -59,6 +59,7 @@ class RenderSystem final : public EngineSystem {
   const RenderStats& stats() const { return stats_; }
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return *textures_; }
+  FontCache& fonts() { return *fonts_; }
 
  private:
   void DrawCamera(Camera& camera);

@@ -100,7 +100,7 @@ bool EventSystem::IsPointerOverControl() const {
 }
 
 bool EventSystem::IsKeyboardCaptured() const {
-  if (spaceOnUi_ && Input::GetKey(KeyCode::Space)) return true;
+  if (spaceOnUi_ && (Input::GetKey(KeyCode::Space) || Input::GetKeyUp(KeyCode::Space))) return true;
   Selectable* f = focused_.Get();
   return f && f->IsInteractable();
 }
@@ -110,8 +110,12 @@ void EventSystem::SetFocus(Selectable* control) {
 }
 
 std::vector<Selectable*> EventSystem::FocusOrder() const {
+  return FocusOrderIn(Layout());
+}
+
+std::vector<Selectable*> EventSystem::FocusOrderIn(const UiLayout& layout) {
   std::vector<Selectable*> order;
-  for (const UiNode& node : Layout().nodes()) {
+  for (const UiNode& node : layout.nodes()) {
     if (!node.interactable || !node.blocksRaycasts) continue;
     for (Selectable* s : node.object->GetComponents<Selectable>())
       if (s->IsInteractable()) order.push_back(s);
@@ -159,20 +163,24 @@ void EventSystem::HandlePointer() {
   // The press stays the UI's through the frame it ends in.
   if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) pointerOnUi_ = false;
 
-  // Hovering only means something for a mouse; a moved pointer is looked up again.
-  if (pointer != lastPointer_ || Input::GetMouseButtonDown(0)) {
-    lastPointer_ = pointer;
-    Selectable* over = ControlAt(pointer);
-    if (over != hovered_.Get()) {
-      if (Selectable* old = hovered_.Get()) old->hovered_ = false;
-      hovered_ = over;
-      if (over) over->hovered_ = true;
-    }
+  // Hovering only means something for a mouse: a lifted finger hovers over nothing. A moved
+  // pointer is looked up again.
+  if (Input::GetMouseButtonDown(0)) touchPress_ = Input::touchCount() > 0;
+  Selectable* over = hovered_.Get();
+  if (touchPress_ && !Input::GetMouseButton(0))
+    over = nullptr;
+  else if (pointer != lastPointer_ || Input::GetMouseButtonDown(0))
+    over = ControlAt(pointer);
+  lastPointer_ = pointer;
+  if (over != hovered_.Get()) {
+    if (Selectable* old = hovered_.Get()) old->hovered_ = false;
+    hovered_ = over;
+    if (over) over->hovered_ = true;
   }
 }
 
 void EventSystem::HandleKeys() {
-  if (Input::GetKeyUp(KeyCode::Space) || !Input::GetKey(KeyCode::Space)) spaceOnUi_ = false;
+  if (!Input::GetKey(KeyCode::Space) && !Input::GetKeyUp(KeyCode::Space)) spaceOnUi_ = false;
   if (Input::GetKeyDown(KeyCode::Escape)) OnBack.Invoke();
 
   // A control that went away (its screen hidden, switched off) loses the focus.
@@ -258,7 +266,7 @@ void EventSystem::Navigate(Vector2 direction) {
   Vector2 origin = Centre(fromNode->rect);
   Selectable* best = nullptr;
   float bestScore = 0;
-  for (Selectable* s : FocusOrder()) {
+  for (Selectable* s : FocusOrderIn(layout)) {
     if (s == from) continue;
     const UiNode* node = layout.Find(s->gameObject());
     if (!node) continue;

@@ -5,14 +5,18 @@
 //
 // Pointer: a press goes to the topmost control under it (what is drawn last is hit first;
 // CanvasGroups that do not block raycasts and images that are not raycast targets let it
-// through). A press that began on a control belongs to the UI until it is released: the game's
-// press queries ignore it (IsPointerOverControl), so tapping a button never lifts the flame.
+// through; a plain picture that is a target takes the press for nobody). A press that began on
+// the UI belongs to it until it is released, the release frame included: the game's press
+// queries ignore it (IsPointerOverControl), so tapping a button never lifts the flame, while a
+// press that began on the game stays the game's when it slides onto a button.
 //
-// Keyboard: Tab (and Down/Up arrows) move the focus between the interactable controls of the
-// shown screens, in drawing order; the focused control is outlined. Enter or Space press it,
-// Left/Right move a focused slider. Escape raises OnBack. While a control has the keyboard
-// focus, Space presses that control and does not count as the game's press
-// (IsKeyboardCaptured); the focus is dropped by any pointer press that misses the controls.
+// Keyboard: Tab moves the focus to the next interactable control of the shown screens, in
+// drawing order, wrapping around; once a control has the focus, the arrow keys move it to the
+// nearest control that way (Left/Right step a focused slider instead). The arrows alone never
+// start the focus, since the game steers with them. The focused control is outlined. Enter or
+// Space press it; Escape raises OnBack. While a control has the keyboard focus, Space presses
+// that control and is not the game's press (IsKeyboardCaptured) until it is released, even when
+// the press hid the control. Any pointer press drops the focus, so does hiding its control.
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -74,6 +78,7 @@ class EventSystem final : public Behaviour {
   void Navigate(Vector2 direction);
   // Laid out for the Screen now (screens are shown and hidden at any moment).
   const UiLayout& Layout() const;
+  static std::vector<Selectable*> FocusOrderIn(const UiLayout& layout);
   const UiNode* TopTargetAt(const UiLayout& layout, Vector2 pixel) const;
   PointerEvent EventFor(const Selectable& control, Vector2 pixel) const;
 
@@ -83,7 +88,9 @@ class EventSystem final : public Behaviour {
   Ref<Selectable> hovered_;
   Vector2 lastPointer_{-1, -1};
   bool pointerOnUi_ = false;  // the present press began on the UI
-  bool spaceOnUi_ = false;    // Space went down on a focused control and is still held
+  bool spaceOnUi_ = false;
+  bool touchPress_ = false;  // the last press was a finger    // Space went down on a focused
+                             // control and is still held
   mutable int pressCheckFrame_ = -1;
   mutable bool pressCheckResult_ = false;
   KeyCode heldArrow_ = KeyCode::None;

@@ -1,17 +1,19 @@
 #pragma once
 // Image: a sprite (or a plain colour when it has none) stretched over its RectTransform. A
 // Filled image shows only `fillAmount` of itself: from the left, from the bottom, or a pie
-// slice clockwise from the top. `raycastTarget` false lets presses through to what lies below.
+// slice clockwise from the top. A Sliced image keeps `sliceBorder` sprite pixels on every side
+// at their own size (times `pixelsPerUnitMultiplier`, in canvas units) and stretches the rest,
+// so rounded corners stay round. `raycastTarget` false lets presses through to what lies below.
 #include "platform/objects/component.h"
 #include "platform/render/sprite.h"
 
 namespace ember {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 }  // namespace ember
-EMBER_ENUM_NAMES(ember::ImageType, "Simple", "Filled");
+EMBER_ENUM_NAMES(ember::ImageType, "Simple", "Filled", "Sliced");
 EMBER_ENUM_NAMES(ember::FillMethod, "Horizontal", "Vertical", "Radial360");
 namespace ember {
 
@@ -23,6 +25,8 @@ class Image final : public Component {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1;
+  float sliceBorder = 0;
+  float pixelsPerUnitMultiplier = 1;
   bool raycastTarget = true;
   // Not saved: the tint of the control this image shows (set by the control each frame).
   Color stateTint = Color::white();
@@ -37,9 +41,11 @@ class Image final : public Component {
     Component::Fields(v);
     v("sprite", sprite);
     v("color", color);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in data files
     v("fillMethod", fillMethod);
     v("fillAmount", fillAmount);
+    v("sliceBorder", sliceBorder);
+    v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
     v("raycastTarget", raycastTarget);
   }
 };

@@ -12,10 +12,6 @@ void Toggle::Awake() {
   UpdateGraphic();
 }
 
-void Toggle::OnDestroy() {
-  group = nullptr;
-}
-
 void Toggle::SetIsOn(bool on) {
   Set(on, true);
 }

@@ -18,7 +18,6 @@ class Toggle final : public Selectable {
   Event<bool> onValueChanged;
 
   void Awake() override;
-  void OnDestroy() override;
   // Notifies on change (and turns the group's others off when turned on).
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);

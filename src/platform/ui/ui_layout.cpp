@@ -24,6 +24,7 @@ void UiLayout::Build(int surfaceWidth, int surfaceHeight) {
     Rect root = canvas->RectFor(surfaceWidth, surfaceHeight);
     UiNode top;
     top.canvas = canvas;
+    top.canvasScale = canvasScale_;
     Visit(*go, root, Mapping{}, top);
   }
 }

@@ -18,6 +18,7 @@ struct UiNode {
   Canvas* canvas = nullptr;
   Rect rect;                 // pixels of the surface, origin at the top left, y down
   float pixelsPerUnit = 1;   // pixels per canvas unit vertically (canvas scale x local scales)
+  float canvasScale = 1;     // pixels per canvas unit of the canvas itself
   float alpha = 1;           // every CanvasGroup above multiplied
   bool interactable = true;  // every CanvasGroup above allows it
   bool blocksRaycasts = true;

@@ -13,6 +13,7 @@
 #include "platform/render/texture_cache.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/prepared_pictures.h"
 #include "platform/ui/rect_transform.h"
 
 namespace ember {
@@ -39,7 +40,12 @@ Color Multiply(Color a, Color b, float alpha) {
 
 UiPainter::UiPainter(const ScreenLayerContext& context) : context_(context) {
   (void)kRegistered;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(context.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    prepared_ = std::make_unique<PreparedPictures>(context.renderer);
 }
+
+UiPainter::~UiPainter() = default;
 
 void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
   drawCalls_ = 0;
@@ -54,6 +60,7 @@ void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
     if (Selectable* focused = events->focused(); focused && focused->IsInteractable())
       if (const UiNode* node = layout_.Find(focused->gameObject())) DrawFocus(node->rect);
   layouts_.EndFrame();
+  if (prepared_) prepared_->EndFrame();
 }
 
 void UiPainter::DrawImage(const UiNode& node, const Image& image) {
@@ -67,7 +74,11 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   Rect uv{0, 0, 1, 1};
   Sprite* sprite = image.sprite.Get();
   if (sprite && sprite->hasTexture() && sprite->rect().width > 0) {
-    float drawScale = std::max(r.width / sprite->rect().width, r.height / sprite->rect().height);
+    // A sliced image shows its corners at their own scale; others are stretched whole.
+    float drawScale =
+        image.type == ImageType::Sliced
+            ? image.pixelsPerUnitMultiplier * node.pixelsPerUnit
+            : std::max(r.width / sprite->rect().width, r.height / sprite->rect().height);
     picture = context_.textures->Get(sprite->texture(), drawScale);
     if (picture && picture->nativeWidth > 0 && picture->nativeHeight > 0) {
       const Rect& s = sprite->rect();
@@ -84,6 +95,8 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
     if (fill > 0) DrawRadial(r, fill, color, uv, texture);
     return;
   }
+  if (image.type == ImageType::Sliced && texture && image.sliceBorder > 0)
+    return DrawSliced(node, image, *picture, uv, color);
   // Horizontal fills grow from the left, vertical ones from the bottom.
   Rect f = image.FilledFraction();
   if (f.width <= 0 || f.height <= 0) return;
@@ -94,7 +107,9 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
   if (dst.w <= 0 || dst.h <= 0) return;
   if (!texture) {
-    SDL_SetRenderDrawBlendMode(context_.renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(context_.renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(context_.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(context_.renderer, &dst);
     ++drawCalls_;
@@ -105,6 +120,20 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
       static_cast<int>(std::lround((uv.y + uv.height * (1 - f.y - f.height)) * picture->height)),
       std::max(1, static_cast<int>(std::lround(uv.width * f.width * picture->width))),
       std::max(1, static_cast<int>(std::lround(uv.height * f.height * picture->height)))};
+  CopyPicture(texture, src, dst, color);
+}
+
+void UiPainter::CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                            SDL_Color color) {
+  if (prepared_) {
+    if (SDL_Texture* ready =
+            prepared_->Get(texture, src, static_cast<int>(dst.w), static_cast<int>(dst.h), color)) {
+      SDL_SetTextureAlphaMod(ready, color.a);
+      SDL_RenderCopyF(context_.renderer, ready, nullptr, &dst);
+      ++drawCalls_;
+      return;
+    }
+  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
@@ -112,6 +141,40 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   ++drawCalls_;
+}
+
+void UiPainter::DrawSliced(const UiNode& node, const Image& image, const Picture& picture,
+                           const Rect& uv, SDL_Color color) {
+  // Nine patches: the corners keep their size, the edges stretch one way, the middle both.
+  const Rect& r = node.rect;
+  float sx = static_cast<float>(picture.width) / picture.nativeWidth;
+  float sy = static_cast<float>(picture.height) / picture.nativeHeight;
+  float regionW = uv.width * static_cast<float>(picture.width);
+  float regionH = uv.height * static_cast<float>(picture.height);
+  float bx = std::min(image.sliceBorder * sx, regionW / 2);
+  float by = std::min(image.sliceBorder * sy, regionH / 2);
+  float border = image.sliceBorder * image.pixelsPerUnitMultiplier * node.pixelsPerUnit;
+  // A rectangle smaller than its two borders shrinks them alike.
+  border = std::min({border, r.width / 2, r.height / 2});
+  float u0 = uv.x * static_cast<float>(picture.width),
+        v0 = uv.y * static_cast<float>(picture.height);
+  const float srcX[4] = {u0, u0 + bx, u0 + regionW - bx, u0 + regionW};
+  const float srcY[4] = {v0, v0 + by, v0 + regionH - by, v0 + regionH};
+  const float dstX[4] = {std::round(r.x), std::round(r.x + border), std::round(r.xMax() - border),
+                         std::round(r.xMax())};
+  const float dstY[4] = {std::round(r.y), std::round(r.y + border), std::round(r.yMax() - border),
+                         std::round(r.yMax())};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+      int x0 = static_cast<int>(std::lround(srcX[col])),
+          x1 = static_cast<int>(std::lround(srcX[col + 1]));
+      int y0 = static_cast<int>(std::lround(srcY[row])),
+          y1 = static_cast<int>(std::lround(srcY[row + 1]));
+      if (dst.w <= 0 || dst.h <= 0 || x1 <= x0 || y1 <= y0) continue;
+      CopyPicture(picture.texture, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, dst, color);
+    }
+  }
 }
 
 void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rect& uv,
@@ -127,8 +190,9 @@ void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rec
     return Vector2{c.x + dx * t, c.y + dy * t};
   };
   auto vertex = [&](Vector2 p) {
-    float u = uv.x + uv.width * (p.x - r.x) / r.width;
-    float v = uv.y + uv.height * (p.y - r.y) / r.height;
+    // Rounding may step a hair outside the picture, which the renderer refuses.
+    float u = std::clamp(uv.x + uv.width * (p.x - r.x) / r.width, 0.f, 1.f);
+    float v = std::clamp(uv.y + uv.height * (p.y - r.y) / r.height, 0.f, 1.f);
     return SDL_Vertex{{p.x, p.y}, color, {u, v}};
   };
   constexpr float kTau = 6.2831853f;
@@ -164,17 +228,25 @@ void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rec
 
 void UiPainter::DrawText(const UiNode& node, const Text& text) {
   if (text.text.empty() || text.fontSize <= 0) return;
-  float pixelSize = static_cast<float>(text.fontSize) * node.pixelsPerUnit;
-  if (pixelSize < 3) return;
-  TTF_Font* font = context_.fonts->Font(text.font, text.fontStyle == FontStyle::Bold,
-                                        static_cast<int>(std::lround(pixelSize)));
+  const float exact = static_cast<float>(text.fontSize) * node.pixelsPerUnit;
+  if (exact < 3) return;
+  // At rest a text is rasterised at the size it is drawn. One its transform scales (a view
+  // popping in) is drawn from pictures at eighth-octave steps stretched to the size of the
+  // moment, so that an animation does not open a font and rasterise every text every frame.
+  const float rest = static_cast<float>(text.fontSize) * node.canvasScale;
+  const bool atRest = std::fabs(exact - rest) < 0.5f;
+  const float raster = atRest ? exact : std::exp2(std::round(std::log2(exact) * 8) / 8);
+  const int rasterSize = std::max(1, static_cast<int>(std::lround(raster)));
+  const float stretch = atRest ? 1 : exact / static_cast<float>(rasterSize);
+  TTF_Font* font = context_.fonts->Font(text.font, text.fontStyle == FontStyle::Bold, rasterSize);
   if (!font) return;
   const Rect& r = node.rect;
-  const TextLines& laid =
-      layouts_.Lines(text, text.text, font, text.wrap, static_cast<int>(std::floor(r.width)));
+  const TextLines& laid = layouts_.Lines(text, text.text, font, text.wrap,
+                                         static_cast<int>(std::floor(r.width / stretch)));
   const std::size_t count = laid.lines.size();
-  float skip = static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
-  float block = skip * static_cast<float>(count - 1) + static_cast<float>(TTF_FontHeight(font));
+  float skip = static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing * stretch;
+  float block =
+      skip * static_cast<float>(count - 1) + static_cast<float>(TTF_FontHeight(font)) * stretch;
   int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
   int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
   float top = r.y + (r.height - block) * 0.5f * static_cast<float>(row);
@@ -183,10 +255,11 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
   for (std::size_t i = 0; i < count; ++i) {
     const TextLinePicture* line = context_.fonts->Line(font, laid.lines[i]);
     if (!line) continue;
-    float w = static_cast<float>(line->width), h = static_cast<float>(line->height);
+    float w = static_cast<float>(line->width) * stretch;
+    float h = static_cast<float>(line->height) * stretch;
     // Whole pixels: glyphs drawn between pixels blur.
     SDL_FRect dst{std::round(r.x + (r.width - w) * 0.5f * static_cast<float>(column)),
-                  std::round(top + skip * static_cast<float>(i)), w, h};
+                  std::round(top + skip * static_cast<float>(i)), std::round(w), std::round(h)};
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_RenderCopyF(context_.renderer, line->texture, nullptr, &dst);
