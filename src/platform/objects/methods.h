@@ -63,6 +63,10 @@ class Methods {
   // such method or the arguments do not fit; `error` (when given) receives the reason.
   static bool Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
                      bool ignoreCase = false, std::string* error = nullptr);
+  // The same without the warning, for callers that report failures in their own words.
+  static bool TryInvoke(Component& target, std::string_view name,
+                        const std::vector<MethodArg>& args, bool ignoreCase = false,
+                        std::string* error = nullptr);
 
   // Whether any component type has a method of this name (for the data check).
   static bool AnyNamed(std::string_view name, bool ignoreCase = false);

@@ -153,14 +153,15 @@ TEST(MethodTable, ADerivedComponentReachesItsBaseMethodsAndPrefersItsOwn) {
   EXPECT_EQ(Methods::Find(*board, "Ring")->typeName, "Switchboard");
 }
 
-TEST(MethodTable, AnotherComponentTypeIsNotReached) {
+TEST(MethodTable, AnotherComponentTypeIsNotReachedAndTheQuietFormLogsNothing) {
   Engine engine;
   GameObject* go = GameObject::Create("Plain");
   Component& transform = go->transform();
   std::string error;
   LogCapture log;
-  EXPECT_FALSE(Methods::Invoke(transform, "Ring", {}, true, &error));
+  EXPECT_FALSE(Methods::TryInvoke(transform, "Ring", {}, true, &error));
   EXPECT_EQ(error, "Transform has no method Ring");
+  EXPECT_TRUE(log.lines().empty());  // the quiet form leaves the words to its caller
 }
 
 }  // namespace
