@@ -9,13 +9,32 @@
 #include "ui/transition.h"
 
 namespace ember {
+namespace {
+
+// The sources on `node` and below whose objects are switched on all the way up to `node`.
+// Read from the objects' own flags: while the group wakes, the objects below it may not have
+// been told yet that they are active.
+std::vector<AudioSource*> ActiveSourcesBelow(Transform& node) {
+  std::vector<AudioSource*> active;
+  for (AudioSource* source : node.gameObject()->GetComponentsInChildren<AudioSource>(true)) {
+    bool on = true;
+    for (Transform* t = &source->transform(); on; t = t->parent()) {
+      on = t->gameObject()->activeSelf();
+      if (t == &node) break;
+    }
+    if (on) active.push_back(source);
+  }
+  return active;
+}
+
+}  // namespace
 
 void ViewGroup::Awake() {
   // The dispatcher from the resource "EventSystem", kept across scene loads.
   EventSystem::EnsureExists();
   // Without a "Sounds" child the registry keeps what it has.
   if (Transform* sounds = transform().Find("Sounds"))
-    Sounds::AddSources(sounds->gameObject()->GetComponentsInChildren<AudioSource>());
+    Sounds::AddSources(ActiveSourcesBelow(*sounds));
 
   views.clear();
   for (Transform* child : transform().children())

@@ -270,10 +270,11 @@ TEST_F(ViewTest, DebugLinesNameTheView) {
 TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   GameObject* sounds = GameObject::Create("Sounds");
   sounds->transform().SetParent(&root->transform(), false);
-  for (const char* name : {"Birds", "Wind", "Hall"}) {
+  for (const char* name : {"Birds", "Wind", "Hall", "Unused"}) {
     GameObject* s = GameObject::Create(name);
     s->transform().SetParent(&sounds->transform(), false);
     s->AddComponent<AudioSource>();
+    if (std::string(name) == "Unused") s->SetActive(false);
   }
   AudioMixerSnapshot* paused = engine.GetOrAddSystem<AudioSystem>()->mixer().FindSnapshot("Paused");
   ASSERT_NE(paused, nullptr);
@@ -284,6 +285,7 @@ TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   b->snapShot = paused;
   Start();
   EXPECT_NE(Sounds::Registered("Hall"), nullptr);
+  EXPECT_EQ(Sounds::Registered("Unused"), nullptr);  // only active sources are registered
   ASSERT_NE(Sounds::GroupMembers("Ambience"), nullptr);
   EXPECT_EQ(*Sounds::GroupMembers("Ambience"), (std::vector<std::string>{"Birds", "Wind"}));
   EXPECT_NE(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot(), paused);
