@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/sounds.h"
+#include "platform/audio/audio_system.h"
 #include "platform/data/asset_cache.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/engine.h"
@@ -24,7 +25,7 @@ constexpr const char* kMenuScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "ViewGroup"}], "children": [
     {"name": "Main", "components": [
       {"type": "RectTransform"},
-      {"type": "View", "ChangeAmbience": true, "Ambience": ["Birds"]},
+      {"type": "View", "ChangeAmbience": true, "Ambience": ["Birds"], "snapShot": "Paused"},
       {"type": "TransitionViewTrigger", "events": [
         {"on": "Show", "to": "Show", "from": "None", "transition": {"ref": "Title"},
          "duration": 0.5}]}],
@@ -81,6 +82,7 @@ TEST_F(ViewSceneTest, TheMenuWakesWithItsFirstScreenEnteringAndStyledTexts) {
   EXPECT_EQ(EventSystem::current()->gameObject()->scene(), kDontDestroyOnLoadScene);
   ASSERT_NE(Sounds::GroupMembers("Ambience"), nullptr);
   EXPECT_EQ(*Sounds::GroupMembers("Ambience"), (std::vector<std::string>{"Birds"}));
+  EXPECT_EQ(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot()->name, "Paused");
 
   GameObject* title = main->transform().Find("Title")->gameObject();
   EXPECT_EQ(title->GetComponent<Text>()->fontSize, 96);

@@ -282,7 +282,8 @@ TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   a->Ambience = {"Birds", "Wind"};
   b->ChangeAmbience = true;
   b->Ambience = {"Hall", "Unknown"};
-  b->snapShot = paused;
+  b->snapShot = "Paused";
+  c->snapShot = "Nowhere";
   Start();
   EXPECT_NE(Sounds::Registered("Hall"), nullptr);
   EXPECT_EQ(Sounds::Registered("Unused"), nullptr);  // only active sources are registered
@@ -294,6 +295,12 @@ TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   EXPECT_EQ(*Sounds::GroupMembers("Ambience"), (std::vector<std::string>{"Hall"}));
   EXPECT_EQ(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot(), paused);
   EXPECT_EQ(b->Ambience.size(), 2u);  // the view's own list is left as it is
+
+  LogCapture log;
+  group->ShowView("C", false);
+  EXPECT_EQ(log.lines(LogLevel::Warning),
+            (std::vector<std::string>{"Could not find snapshot: Nowhere"}));
+  EXPECT_EQ(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot(), paused);
 }
 
 }  // namespace
