@@ -126,6 +126,17 @@ TEST_F(ViewGroupTest, ASwitchDuringABlockingTransitionIsDroppedButCanWait) {
   EXPECT_TRUE(b->gameObject()->activeSelf());
   EXPECT_FALSE(a->wantedVisibility());
 
+  // A running transition that is switched off can never finish: it does not block.
+  ASSERT_TRUE(group->IsAnyViewInTransition());
+  EXPECT_TRUE(Panel(a)->isLerping());  // A leaving
+  EXPECT_TRUE(Panel(b)->isLerping());  // B entering
+  Panel(a)->SetEnabled(false);
+  EXPECT_TRUE(group->IsAnyViewInTransition());
+  Panel(b)->SetEnabled(false);
+  EXPECT_FALSE(group->IsAnyViewInTransition());
+  Panel(a)->SetEnabled(true);
+  Panel(b)->SetEnabled(true);
+
   // A transition that does not block lets the switch through at once.
   Step(1);
   for (View* v : {a, b, c}) Panel(v)->blocksViewChange = false;
