@@ -15,7 +15,9 @@ void Button::OnSubmit() {
 }
 
 void Button::Press() {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  InvokeControlCalls(onClickCalls, *this);
 }
 
 }  // namespace ember

@@ -31,6 +31,8 @@ void Slider::SetValue(float v) {
   value = clean;
   UpdateVisuals();
   onValueChanged.Invoke(value);
+  const MethodArg arg = value;
+  InvokeControlCalls(onValueChangedCalls, *this, &arg);
 }
 
 void Slider::SetValueWithoutNotify(float v) {

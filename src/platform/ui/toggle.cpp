@@ -27,7 +27,10 @@ void Toggle::Set(bool on, bool notify) {
   // The others of the group go off first, so listeners see one toggle on at a time.
   if (on)
     if (ToggleGroup* g = group.Get()) g->NotifyToggleOn(*this);
-  if (notify) onValueChanged.Invoke(isOn);
+  if (!notify) return;
+  onValueChanged.Invoke(isOn);
+  const MethodArg arg = isOn;
+  InvokeControlCalls(onValueChangedCalls, *this, &arg);
 }
 
 void Toggle::UpdateGraphic() {
