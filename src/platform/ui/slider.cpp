@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/data/component_registry.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Slider);
+EMBER_METHOD(Slider, SetValue);
 
 void Slider::Awake() {
   value = Clean(value);

@@ -2,10 +2,12 @@
 
 #include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Toggle);
+EMBER_METHOD(Toggle, SetIsOn);
 EMBER_REGISTER_COMPONENT(ToggleGroup);
 
 void Toggle::Awake() {

@@ -108,6 +108,19 @@ TEST_F(ControlCallTest, ANamedComponentTypeIsTheOneCalled) {
   EXPECT_TRUE(other->calls.empty());
 }
 
+TEST_F(ControlCallTest, ControlsCanBeWorkedByName) {
+  auto* slider = MakeControl<Slider>(*canvas, "Volume", {0, 200}, {100, 20});
+  auto* toggle = MakeControl<Toggle>(*canvas, "Music", {0, -200}, {100, 20});
+  auto* button = MakeControl<Button>(*canvas, "Play", {0, 0}, {100, 100});
+  button->onClickCalls = {Call(receiver, "Ping")};
+  EXPECT_TRUE(Methods::Invoke(*slider, "SetValue", {0.5f}));
+  EXPECT_TRUE(Methods::Invoke(*toggle, "SetIsOn", {true}));
+  EXPECT_TRUE(Methods::Invoke(*button, "Press", {}));
+  EXPECT_FLOAT_EQ(slider->value, 0.5f);
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_EQ(log->calls, std::vector<std::string>{"Ping"});
+}
+
 TEST(ControlCallCheck, NamesThatCannotWorkAreReported) {
   Engine engine;
   std::filesystem::path root = std::filesystem::temp_directory_path() / "ember_ui_call_check";
