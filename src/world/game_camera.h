@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spring_one.h"
+#include "core/spring.h"
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/ref.h"
