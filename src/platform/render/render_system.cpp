@@ -17,6 +17,7 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_painter.h"
+#include "platform/render/screen.h"
 #include "platform/render/text.h"
 #include "platform/render/texture_cache.h"
 
@@ -35,7 +36,12 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
       painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_)),
       lights_(std::make_unique<LightPainter>(renderer)),
       post_(std::make_unique<PostProcessPainter>(renderer)),
-      overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)) {}
+      overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)) {
+  // What the engine draws into is the screen its game sees.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Screen::SetSize(w, h);
+}
 
 RenderSystem::~RenderSystem() = default;
 
