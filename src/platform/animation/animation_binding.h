@@ -2,7 +2,8 @@
 // Finding the fields a clip animates: a property name ("alpha", "color.a", "localPosition.x",
 // a nested struct's "fill.amount") is looked up through the component's Fields, so any float,
 // bool, or channel of a Vector2/Vector3/Color field can be animated without the animation code
-// knowing the component.
+// knowing the component. The address of the field is kept between frames, so a Fields must hand
+// the visitor the member itself (as every Fields does), never a copy.
 #include <string>
 #include <string_view>
 #include <vector>

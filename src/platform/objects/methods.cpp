@@ -107,21 +107,26 @@ const MethodInfo* Methods::Find(Component& target, std::string_view name, bool i
   return exact ? exact : folded;  // an exact name wins over one that differs in case
 }
 
-bool Methods::Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
-                     bool ignoreCase, std::string* error) {
-  std::string why;
+bool Methods::TryInvoke(Component& target, std::string_view name,
+                        const std::vector<MethodArg>& args, bool ignoreCase, std::string* error) {
   const MethodInfo* method = Find(target, name, ignoreCase);
-  if (!method)
-    why = std::string(target.TypeName()) + " has no method " + std::string(name);
-  else
-    why = method->CheckArguments(args);
+  std::string why = method ? method->CheckArguments(args)
+                           : std::string(target.TypeName()) + " has no method " + std::string(name);
   if (why.empty()) {
     method->call(target, args);
     return true;
   }
+  if (error) *error = std::move(why);
+  return false;
+}
+
+bool Methods::Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
+                     bool ignoreCase, std::string* error) {
+  std::string why;
+  if (TryInvoke(target, name, args, ignoreCase, &why)) return true;
   std::string where = target.gameObject() ? " on " + target.gameObject()->name : std::string();
   Debug::LogWarning("Could not call method: " + why + where, &target);
-  if (error) *error = why;
+  if (error) *error = std::move(why);
   return false;
 }
 

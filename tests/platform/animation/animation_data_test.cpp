@@ -45,28 +45,32 @@ class AnimationData : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(AnimationData, TheGamesPulseIsValidAndPlaysFromItsFiles) {
+TEST_F(AnimationData, TheGamesPulseIsValidAndPlaysFromATemplate) {
   CopyFromGame("animations/Pulse.json");
   CopyFromGame("animators/Pulse.json");
+  Write("templates/Button.json", R"({"name": "Button", "components": [
+    {"type": "Animator", "controller": {"asset": "animators/Pulse"}, "updateMode": "UnscaledTime"}
+  ]})");
   CheckReport report = CheckAssets(root);
   EXPECT_TRUE(report.errors.empty()) << report.errors.Lines().front();
 
   DataErrors errors;
   std::string whyNot;
-  auto* controller =
-      AssetCache::Current().Load<AnimatorController>("animators/Pulse", errors, whyNot);
-  ASSERT_NE(controller, nullptr) << whyNot << (errors.empty() ? "" : errors.Lines().front());
-  GameObject* button = GameObject::Create("Button");
-  auto* animator = button->AddComponent<Animator>();
-  animator->controller = controller;
+  auto* original = AssetCache::Current().Load<GameObject>("templates/Button", errors, whyNot);
+  ASSERT_NE(original, nullptr) << whyNot << (errors.empty() ? "" : errors.Lines().front());
+  GameObject* button = Instantiate(*original);
+  auto* animator = button->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->updateMode, AnimatorUpdateMode::UnscaledTime);
   engine.RunFrames(1);
   EXPECT_TRUE(animator->IsInState("Idle"));
+  Time::SetTimeScale(0);  // paused: a button still pulses
   animator->SetTrigger("Pulse");
   engine.RunFrames(4);  // 0.06 s into the pulse: growing
   EXPECT_TRUE(animator->IsInState("Pulse"));
   EXPECT_GT(button->transform().localScale().x, 1.01f);
   EXPECT_EQ(button->transform().localScale().x, button->transform().localScale().y);
-  engine.RunFrames(30);
+  engine.RunFrames(30);  // past its 0.4 s: back to Idle, at the clip's last pose
   EXPECT_TRUE(animator->IsInState("Idle"));
   EXPECT_FLOAT_EQ(button->transform().localScale().x, 1);
 }
