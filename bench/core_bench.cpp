@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "core/delayed_action.h"
-#include "core/spring_one.h"
-#include "core/spring_vector2.h"
+#include "core/spring.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/math/random.h"

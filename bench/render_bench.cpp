@@ -97,9 +97,9 @@ using SceneBuilder = void (*)(std::vector<std::unique_ptr<Mesh>>&);
 
 void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present,
                 SceneBuilder build = BuildScene, int batching = -1) {
+  Engine engine;
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
   QualitySettings::SetVSyncCount(0);
-  Engine engine;
   std::vector<std::unique_ptr<Mesh>> meshes;
   build(meshes);
   RenderSystem render(renderer);
@@ -117,7 +117,6 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present,
   state.SetLabel(std::string(QualitySettings::current().name) + ", " +
                  std::to_string(render.stats().renderers) + " drawn in " +
                  std::to_string(render.stats().drawCalls) + " draws");
-  QualitySettings::SetQualityLevel(0);
 }
 
 std::unique_ptr<Window> OpenHidden(benchmark::State& state, const char* driver) {

@@ -93,8 +93,8 @@ bool PrepareAssets() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool prepared = PrepareAssets();
   (void)prepared;
-  ember::Random::InitState(1);  // the same frame for the same input, whatever ran before
-  ember::Engine engine;
+  ember::Engine engine;  // a fresh one: the same frame for the same input, whatever ran before
+  ember::Random::InitState(1);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ember::ParsedDataFile parsed = ember::ParseDataText(text, "scenes/Fuzz.json");
   if (!parsed.errors.empty()) return 0;

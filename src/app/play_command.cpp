@@ -39,7 +39,6 @@ struct PlayOptions {
 }
 
 void PlayInWindow(const PlayOptions& o) {
-  Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
   std::string error;
   WindowOptions wo;
   wo.driver = o.driver;
@@ -49,6 +48,7 @@ void PlayInWindow(const PlayOptions& o) {
   SdlInput input;
   window->Attach(input);
   Engine engine(std::make_unique<SteadyClock>());
+  Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
   engine.SetInputSource(&input);
   Window* w = window.get();
   engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });

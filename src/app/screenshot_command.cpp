@@ -17,6 +17,7 @@
 #include "platform/render/offscreen_surface.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/render/screen.h"
 #include "platform/scenes/scene_manager.h"
 
 namespace ember::app {
@@ -61,10 +62,10 @@ void RunScreenshot(const ScreenshotOptions& o) {
   if (!ParseSize(o.size, width, height))
     Fail("--size must look like 1280x720, not \"" + o.size + "\"");
   if (!(o.seconds >= 0) || o.seconds > 3600) Fail("--seconds must be between 0 and 3600");
+  int quality = -1;
   if (!o.quality.empty()) {
-    int level = QualitySettings::IndexOf(o.quality);
-    if (level < 0) Fail("unknown quality \"" + o.quality + "\" (Ultra, Medium or Low)");
-    QualitySettings::SetQualityLevel(level);
+    quality = QualitySettings::IndexOf(o.quality);
+    if (quality < 0) Fail("unknown quality \"" + o.quality + "\" (Ultra, Medium or Low)");
   }
   std::string error;
   std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create(width, height, error);
@@ -73,9 +74,12 @@ void RunScreenshot(const ScreenshotOptions& o) {
   std::unique_ptr<Bot> bot;
   if (!o.bot.empty() && !(bot = MakeBot(o.bot, o.seed)))
     Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
-  Random::InitState(o.seed);
   ScriptedInput input;  // outlives the engine that polls it
   Engine engine;
+  Random::InitState(o.seed);
+  if (quality >= 0) QualitySettings::SetQualityLevel(quality);
+  // The picture is the game's screen from the first frame on, though only the last is drawn.
+  Screen::SetSize(width, height);
   if (bot) engine.SetInputSource(&input);
   if (LoadGameScene(o.scene) == kNoScene) Fail("cannot load the scene \"" + o.scene + "\"");
   // The bot, if any, picks its keys before every frame.

@@ -172,12 +172,12 @@ void RunSim(const SimOptions& o) {
   std::unique_ptr<TemporarySettings> temporary;
   if (o.settings.empty()) temporary = std::make_unique<TemporarySettings>();
   PlayerPrefs::Open(o.settings.empty() ? temporary->file() : fs::path(o.settings));
-  Random::InitState(o.seed);
 
   const auto wallStart = std::chrono::steady_clock::now();
   ProfilerProbe probe;
   {
     Engine engine;
+    Random::InitState(o.seed);
     std::optional<TraceSession> trace;
     if (!o.trace.empty()) {
       trace.emplace(o.trace);

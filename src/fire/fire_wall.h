@@ -6,7 +6,7 @@
 // falls behind it during play, the round is lost. While it burns it plays the looping "Burning",
 // louder the nearer it is to the camera and panned towards its side; the sound fades out during
 // a pause and when the wall goes out.
-#include "core/spring_one.h"
+#include "core/spring.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/event.h"
 #include "platform/math/vector.h"

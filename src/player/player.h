@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spring_vector2.h"
+#include "core/spring.h"
 #include "platform/engine/event.h"
 #include "platform/math/animation_curve.h"
 #include "platform/math/vector.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/spring_one.h"
+#include "core/spring.h"
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/ref.h"
@@ -60,8 +60,8 @@ class GameCamera final : public Behaviour {
   float startTime = 0;
 
  public:
-  // Width of the visible screen in world units; measured at every move.
-  static inline float ScreenWidthInWorldUnits = 0;
+  // Width of the visible screen in world units; measured at every move, on this engine's screen.
+  float ScreenWidthInWorldUnits = 0;
 
  private:
   // Reused for the list of active cameras; reallocated only when their number changes.

@@ -26,7 +26,7 @@ class Generator final : public Behaviour {
   // Depth at which chunks are placed.
   float generatorZ = -0.1f;
   // How far ahead of the camera the strip is built.
-  static inline float GenerateAhead = 15;
+  static constexpr float GenerateAhead = 15;
 
   // How far behind the camera a chunk's right edge may fall before it goes.
   static constexpr float kRemoveBehind = 15;

@@ -14,11 +14,8 @@ EMBER_REGISTER_COMPONENT(Parallax);
 
 void Parallax::Awake() {
   yOffset = transform().localPosition().y;
-  if (!Inited) {
-    SortingLayer_Background = SortingLayer::NameToID("Background");
-    SortingLayer_FarBackground = SortingLayer::NameToID("FarFarAway");
-    Inited = true;
-  }
+  SortingLayer_Background = SortingLayer::NameToID("Background");
+  SortingLayer_FarBackground = SortingLayer::NameToID("FarFarAway");
 }
 
 void Parallax::SetSortingLayer(int id) {

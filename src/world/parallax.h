@@ -26,9 +26,9 @@ class Parallax final : public Behaviour {
   bool RunInEditor = false;  // an editor setting; nothing in play reads it
   float yOffset = 0;         // the layer's local height at creation
 
-  static inline int SortingLayer_FarBackground = 0;
-  static inline int SortingLayer_Background = 0;
-  static inline bool Inited = false;
+  // The ids of "FarFarAway" and "Background", looked up when the layer wakes.
+  int SortingLayer_FarBackground = 0;
+  int SortingLayer_Background = 0;
 
   int index = 0;  // an editor setting; nothing in play reads it
   // The last computed values, kept for inspection.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/random_extensions.h"
+#include "platform/engine/engine.h"
 
 namespace ember {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 class RandomExtensionsTest : public ::testing::Test {
  protected:
   void SetUp() override { Random::InitState(1234); }
+  Engine engine;  // the generator is its own
 };
 
 TEST_F(RandomExtensionsTest, TwoChoicesAlternateStrictly) {

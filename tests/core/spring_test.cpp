@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "core/spring_one.h"
-#include "core/spring_vector2.h"
+#include "core/spring.h"
 
 namespace ember {
 namespace {

@@ -67,7 +67,6 @@ class FireWallTest : public ::testing::Test {
     engine.RunFrames(1);
   }
   void TearDown() override {
-    Time::SetTimeScale(1);
     session.SetState(GameState::Uninitialized);
     Sounds::Clear();
   }

@@ -18,7 +18,6 @@ namespace {
 class UiPressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     Screen::SetSize(1280, 720);
     engine.SetInputSource(&input);
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
@@ -34,7 +33,6 @@ class UiPressTest : public ::testing::Test {
     pause->targetGraphic = go->AddComponent<Image>();
     clicks = pause->onClick.Subscribe([this] { ++pauses; });
   }
-  void TearDown() override { Input::Reset(); }
 
   ScriptedInput input;
   Engine engine;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/event.h"
 #include "platform/math/random.h"
 
@@ -169,6 +170,7 @@ TEST_F(SubscriptionTest, AnEventDestroyedByItsListenerCallsNobodyAfterIt) {
 }
 
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  Engine engine;
   Random::InitState(42);
   std::vector<std::uint32_t> first;
   for (int i = 0; i < 5; ++i) first.push_back(Random::NextUInt());

@@ -229,7 +229,6 @@ TEST_F(ParticleSystemTest, GameTimeDrivesTheSimulationSoAPauseFreezesIt) {
   engine.RunFrames(50);
   EXPECT_EQ(ps.particleCount(), before);
   EXPECT_EQ(ps.particles().front().age, oldest);
-  Time::SetTimeScale(1);
 }
 
 TEST_F(ParticleSystemTest, SizeAndColourFollowTheirOverLifeRamps) {

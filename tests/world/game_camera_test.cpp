@@ -96,7 +96,7 @@ TEST_F(GameCameraTest, RestartJumpsToTheFlameInLaneModeWithBothSpringsAtRest) {
   LogCapture log;
   level->Restart();
   EXPECT_EQ(log.lines(LogLevel::Info).back(), "OnRestart GameCamera");
-  EXPECT_EQ(GameCamera::ScreenWidthInWorldUnits, kScreenWidth);
+  EXPECT_EQ(camera->ScreenWidthInWorldUnits, kScreenWidth);
   // The flame went back to its start point first (it subscribed before the camera).
   const Vector3 at = camera->transform().position();
   EXPECT_FLOAT_EQ(at.x, 3 + kScreenWidth * (0.5f - 0.3f));
@@ -117,10 +117,10 @@ TEST_F(GameCameraTest, RestartInFreeModeStaysFreeAtTheFlamesHeight) {
   GameCamera* camera = MakeGameCamera(flame, 0.5f);
   Settle();
   camera->FreeCameraStart();
-  GameCamera::ScreenWidthInWorldUnits = 0;
+  camera->ScreenWidthInWorldUnits = 0;
   level->Restart();
   EXPECT_TRUE(camera->IsFreeCamera());
-  EXPECT_EQ(GameCamera::ScreenWidthInWorldUnits, kScreenWidth);  // measured even when unused
+  EXPECT_EQ(camera->ScreenWidthInWorldUnits, kScreenWidth);  // measured even when unused
   // With the flame centred the camera's x is the spring's own.
   EXPECT_FLOAT_EQ(camera->transform().position().x, camera->SpringX().current);
   EXPECT_FLOAT_EQ(camera->transform().position().x, 3);

@@ -11,8 +11,7 @@ namespace {
 // Walks a component's Fields looking for one dotted property name.
 class FieldFinder final : public FieldVisitor {
  public:
-  FieldFinder(std::string_view owner, std::string_view property)
-      : owner_(owner), property_(property) {
+  FieldFinder(std::string_view owner, std::string_view property) : owner_(owner) {
     std::size_t dot = property.find('.');
     head_ = property.substr(0, dot);
     rest_ = dot == std::string_view::npos ? std::string_view{} : property.substr(dot + 1);
@@ -100,7 +99,7 @@ class FieldFinder final : public FieldVisitor {
   }
 
   std::string owner_;
-  std::string_view property_, head_, rest_;
+  std::string_view head_, rest_;
   bool seen_ = false;
   std::string error_;
   AnimatableField field_;

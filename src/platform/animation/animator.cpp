@@ -1,6 +1,8 @@
 #include "platform/animation/animator.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,9 +32,10 @@ bool ArgFromText(MethodArgKind kind, const std::string& text, MethodArg& out) {
       out = text;
       return true;
     case MethodArgKind::Int: {
+      errno = 0;
       long v = std::strtol(text.c_str(), &end, 10);
       out = static_cast<int>(v);
-      return !text.empty() && *end == '\0';
+      return !text.empty() && *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX;
     }
     case MethodArgKind::Float: {
       float v = std::strtof(text.c_str(), &end);

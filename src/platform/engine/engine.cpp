@@ -3,18 +3,27 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/engine_state.h"
 #include "platform/objects/type_names.h"
 
 namespace ember {
 namespace {
 Engine* g_current = nullptr;
-}
 
-Engine::Engine(std::unique_ptr<ClockSource> clock) {
+[[noreturn]] void NoEngine() {
+  std::fputs("ember: engine state (Time, Input, Screen, Random, ...) used while no Engine exists\n",
+             stderr);
+  std::abort();
+}
+}  // namespace
+
+Engine::Engine(std::unique_ptr<ClockSource> clock) : state_(std::make_unique<EngineState>()) {
   assert(!g_current && "only one Engine at a time");
   g_current = this;
   if (!clock) {
@@ -24,8 +33,6 @@ Engine::Engine(std::unique_ptr<ClockSource> clock) {
   }
   clock_ = std::move(clock);
   startReal_ = lastFrameReal_ = clock_->Now();
-  Time::s_ = TimeState{};
-  Input::Reset();
   scenes_.push_back({kDontDestroyOnLoadScene, "DontDestroyOnLoad"});
   scenes_.push_back({1, "Main"});
 }
@@ -47,6 +54,15 @@ Engine& Engine::Current() {
 }
 bool Engine::Exists() {
   return g_current != nullptr;
+}
+
+int Engine::frameCount() const {
+  return state_->time.frameCount;
+}
+
+EngineState& EngineState::Current() {
+  if (!g_current) NoEngine();
+  return *g_current->state_;
 }
 
 double RealNow() {
@@ -364,22 +380,23 @@ const char* Engine::SystemScope(std::size_t system, int phase) {
 
 void Engine::RunFixedStep() {
   ProbeScope step(probe_, "FixedStep");
-  Time::s_.inFixedStep = true;
+  TimeState& t = state_->time;
+  t.inFixedStep = true;
   {
     ProbeScope pass(probe_, "FixedUpdate");
     RunPass(&Behaviour::FixedUpdate, "FixedUpdate");
   }
-  float dt = static_cast<float>(Time::s_.fixedDeltaTime);
+  float dt = static_cast<float>(t.fixedDeltaTime);
   for (std::size_t i = 0; i < systems_.size(); ++i) {
     ProbeScope scope(probe_, probe_ ? SystemScope(i, 0) : nullptr);
     systems_[i]->FixedStep(dt);
   }
-  Time::s_.inFixedStep = false;
+  t.inFixedStep = false;
 }
 
 void Engine::Frame() {
   ProbeScope frame(probe_, "Frame");
-  TimeState& t = Time::s_;
+  TimeState& t = state_->time;
   double now = clock_->Now();
   double realDt = std::max(0.0, now - lastFrameReal_);
   lastFrameReal_ = now;

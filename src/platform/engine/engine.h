@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns every object, runs the frame loop (the Game Loop pattern with a fixed step)
-// and holds the systems (physics, drawing, audio) and the clocks.
+// and holds the systems (physics, drawing, audio) and its state: the clocks, input, screen,
+// settings, debug lines and random generator that the static accessors read (engine_state.h).
 //
 // One frame:
 //   1. clocks advance from the clock source; input is polled
@@ -28,6 +29,8 @@
 
 namespace ember {
 
+struct EngineState;
+
 struct SceneInfo {
   SceneId id;
   std::string name;
@@ -35,7 +38,8 @@ struct SceneInfo {
 
 class Engine {
  public:
-  // A headless engine on a simulated clock unless a clock is given. One engine exists at a time.
+  // A headless engine on a simulated clock unless a clock is given. One engine exists at a time;
+  // while it does, the static accessors (Time, Input, Screen, ...) read its own, fresh state.
   explicit Engine(std::unique_ptr<ClockSource> clock = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -128,7 +132,7 @@ class Engine {
   };
   // The innermost callback being delivered ("OnTriggerEnter2D"), or null outside callbacks.
   const char* runningCallback() const { return runningCallback_; }
-  int frameCount() const { return Time::frameCount(); }
+  int frameCount() const;
   // Fixed steps run since the engine was made.
   long long fixedStepCount() const { return fixedSteps_; }
 
@@ -141,6 +145,7 @@ class Engine {
   friend void DestroyImmediate(Object*);
   friend void DontDestroyOnLoad(GameObject*);
   friend class Component;
+  friend struct EngineState;
 
   GameObject* NewObject(std::string name, SceneId scene);
   void ComponentAttached(Component* c);
@@ -155,6 +160,8 @@ class Engine {
   void RunFixedStep();
   void Compact();
 
+  // First, so that it outlives everything else the engine holds.
+  std::unique_ptr<EngineState> state_;
   std::unique_ptr<ClockSource> clock_;
   SimulatedClock* simulated_ = nullptr;
   InputSource* input_ = nullptr;

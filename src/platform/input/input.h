@@ -55,35 +55,50 @@ class ScriptedInput final : public InputSource {
   InputState state_;
 };
 
+// What is held this frame and what was held the frame before.
+struct InputFrames {
+  InputState current;
+  InputState previous;
+};
+
+// The queries read the current engine's frames: a new engine starts with nothing held.
 class Input {
  public:
-  static bool GetKey(KeyCode key) { return Held(current_, key); }
-  static bool GetKeyDown(KeyCode key) { return Held(current_, key) && !Held(previous_, key); }
-  static bool GetKeyUp(KeyCode key) { return !Held(current_, key) && Held(previous_, key); }
+  static bool GetKey(KeyCode key) { return Held(state().current, key); }
+  static bool GetKeyDown(KeyCode key) {
+    const InputFrames& s = state();
+    return Held(s.current, key) && !Held(s.previous, key);
+  }
+  static bool GetKeyUp(KeyCode key) {
+    const InputFrames& s = state();
+    return !Held(s.current, key) && Held(s.previous, key);
+  }
   // Only button 0 is tracked; a held finger counts as button 0.
-  static bool GetMouseButton(int button) { return button == 0 && current_.mouseButton0; }
+  static bool GetMouseButton(int button) { return button == 0 && state().current.mouseButton0; }
   static bool GetMouseButtonDown(int button) {
-    return button == 0 && current_.mouseButton0 && !previous_.mouseButton0;
+    const InputFrames& s = state();
+    return button == 0 && s.current.mouseButton0 && !s.previous.mouseButton0;
   }
   static bool GetMouseButtonUp(int button) {
-    return button == 0 && !current_.mouseButton0 && previous_.mouseButton0;
+    const InputFrames& s = state();
+    return button == 0 && !s.current.mouseButton0 && s.previous.mouseButton0;
   }
-  static int touchCount() { return current_.touchCount; }
-  static Vector2 mousePosition() { return current_.mousePosition; }
+  static int touchCount() { return state().current.touchCount; }
+  static Vector2 mousePosition() { return state().current.mousePosition; }
 
   // Called by the frame loop at the start of every frame.
   static void BeginFrame(InputSource* source) {
-    previous_ = current_;
-    if (source) source->Poll(current_);
+    InputFrames& s = state();
+    s.previous = s.current;
+    if (source) source->Poll(s.current);
   }
-  static void Reset() { previous_ = current_ = InputState{}; }
 
  private:
   static bool Held(const InputState& s, KeyCode key) {
     return s.keys.test(static_cast<std::size_t>(key));
   }
-  static inline InputState current_{};
-  static inline InputState previous_{};
+  // The current engine's frames (engine_state.cpp).
+  static InputFrames& state();
 };
 
 }  // namespace ember

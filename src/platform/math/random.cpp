@@ -2,8 +2,6 @@
 
 namespace ember {
 namespace {
-Random::State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u}};
-
 std::uint32_t Rotl(std::uint32_t x, int k) {
   return (x << k) | (x >> (32 - k));
 }
@@ -17,13 +15,14 @@ std::uint32_t SplitMix(std::uint64_t& x) {
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) {
+  State& state = current();
   std::uint64_t x = seed;
-  for (auto& s : g_state.s) s = SplitMix(x);
-  if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+  for (auto& s : state.s) s = SplitMix(x);
+  if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) state.s[0] = 1;
 }
 
 std::uint32_t Random::NextUInt() {
-  auto& s = g_state.s;
+  auto& s = current().s;
   const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
   const std::uint32_t t = s[1] << 9;
   s[2] ^= s[0];
@@ -53,10 +52,10 @@ float Random::Range(float minInclusive, float maxInclusive) {
 }
 
 Random::State Random::state() {
-  return g_state;
+  return current();
 }
 void Random::setState(const State& s) {
-  g_state = s;
+  current() = s;
 }
 
 }  // namespace ember

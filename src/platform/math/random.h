@@ -1,5 +1,6 @@
 #pragma once
-// One shared, seeded generator for the whole game (same seed + same input = same run).
+// One seeded generator for the whole game (same seed + same input = same run); it is the current
+// engine's, and a new engine starts it at kDefaultState as if nothing had drawn from it yet.
 // The algorithm is our own (xoshiro128**), so results do not depend on the standard library.
 #include <cstdint>
 
@@ -19,8 +20,14 @@ class Random {
   struct State {
     std::uint32_t s[4];
   };
+  // The state before any seed is given.
+  static constexpr State kDefaultState{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u}};
   static State state();
   static void setState(const State& s);
+
+ private:
+  // The current engine's generator (engine_state.cpp).
+  static State& current();
 };
 
 }  // namespace ember

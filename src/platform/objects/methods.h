@@ -104,6 +104,14 @@ std::remove_cvref_t<A> MethodArgAs(const MethodArg& arg) {
   return std::get<D>(arg);
 }
 
+// The member-function pointer type of `Type` for a signature such as void(int).
+template <class Type, class Signature>
+struct MemberFunction;
+template <class Type, class R, class... A>
+struct MemberFunction<Type, R(A...)> {
+  using type = R (Type::*)(A...);
+};
+
 template <class Type, class Owner, class... A, std::size_t... I>
 void CallMember(Component& c, void (Owner::*fn)(A...), const std::vector<MethodArg>& args,
                 std::index_sequence<I...>) {
@@ -147,10 +155,23 @@ MethodInfo MakeMethodInfo(std::string_view name, void (Owner::*fn)(A...) const) 
 #define EMBER_METHOD_CONCAT_INNER(a, b) a##b
 #define EMBER_METHOD_CONCAT(a, b) EMBER_METHOD_CONCAT_INNER(a, b)
 
-// Place at namespace scope in the component's .cpp (the method must not be overloaded).
+// Place at namespace scope in the component's .cpp (the method must not be overloaded; see
+// EMBER_METHOD_AS for one that is).
 #define EMBER_METHOD(Type, Name)                                                             \
   namespace {                                                                                \
   [[maybe_unused]] const bool EMBER_METHOD_CONCAT(kEmberMethodRegistered_, __LINE__) =       \
       ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(#Name, &Type::Name)); \
   }                                                                                          \
+  static_assert(true, "")
+
+// The same for an overloaded method, choosing one overload by its signature:
+//   EMBER_METHOD_AS(View, SetVisibility, void(bool));
+// One overload per name can be registered.
+#define EMBER_METHOD_AS(Type, Name, ...)                                                         \
+  namespace {                                                                                    \
+  [[maybe_unused]] const bool EMBER_METHOD_CONCAT(kEmberMethodRegistered_, __LINE__) =           \
+      ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                          \
+          #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::type>( \
+                     &Type::Name)));                                                             \
+  }                                                                                              \
   static_assert(true, "")

@@ -6,7 +6,7 @@
 namespace ember {
 
 void DebugDraw::Box(Vector2 center, Vector2 size, float degrees, Color color) {
-  if (!visible_) return;
+  if (!visible()) return;
   float rad = degrees * std::numbers::pi_v<float> / 180;
   float c = std::cos(rad), s = std::sin(rad);
   Vector2 h = size * 0.5f;
@@ -16,7 +16,7 @@ void DebugDraw::Box(Vector2 center, Vector2 size, float degrees, Color color) {
 }
 
 void DebugDraw::Circle(Vector2 center, float radius, Color color, int segments) {
-  if (!visible_ || segments < 3) return;
+  if (!visible() || segments < 3) return;
   float step = 2 * std::numbers::pi_v<float> / static_cast<float>(segments);
   Vector2 prev = center + Vector2{radius, 0};
   for (int i = 1; i <= segments; ++i) {
@@ -28,24 +28,25 @@ void DebugDraw::Circle(Vector2 center, float radius, Color color, int segments) 
 }
 
 void DebugDraw::Polygon(const std::vector<Vector2>& points, bool closed, Color color) {
-  if (!visible_ || points.size() < 2) return;
+  if (!visible() || points.size() < 2) return;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) Line(points[i], points[i + 1], color);
   if (closed && points.size() > 2) Line(points.back(), points.front(), color);
 }
 
 int DebugDraw::AddPainter(Painter painter) {
-  int handle = nextPainter_++;
-  painters_.emplace_back(handle, std::move(painter));
+  DebugDrawState& s = state();
+  int handle = s.nextPainter++;
+  s.painters.emplace_back(handle, std::move(painter));
   return handle;
 }
 
 void DebugDraw::RemovePainter(int handle) {
-  std::erase_if(painters_, [handle](const auto& p) { return p.first == handle; });
+  std::erase_if(state().painters, [handle](const auto& p) { return p.first == handle; });
 }
 
 void DebugDraw::RunPainters() {
-  if (!visible_) return;
-  auto snapshot = painters_;  // a painter may remove itself
+  if (!visible()) return;
+  auto snapshot = state().painters;  // a painter may remove itself
   for (auto& [handle, painter] : snapshot) painter();
 }
 

@@ -3,6 +3,8 @@
 // are drawn over the picture at that frame's end and then dropped. Lines are only kept while
 // the overlay is shown, so game code may call these freely. Painters registered with
 // AddPainter run every frame the overlay is shown (the camera draws its lane markers there).
+// Lines, painters and whether the overlay shows are the current engine's: a new engine starts
+// hidden, with none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,19 +18,28 @@ struct DebugLine {
   Color color;
 };
 
+struct DebugDrawState {
+  bool visible = false;
+  std::vector<DebugLine> lines;
+  std::vector<std::pair<int, std::function<void()>>> painters;
+  int nextPainter = 1;
+};
+
 class DebugDraw {
  public:
   using Painter = std::function<void()>;
 
-  static bool visible() { return visible_; }
+  static bool visible() { return state().visible; }
   static void SetVisible(bool on) {
-    visible_ = on;
-    if (!on) lines_.clear();
+    DebugDrawState& s = state();
+    s.visible = on;
+    if (!on) s.lines.clear();
   }
-  static void Toggle() { SetVisible(!visible_); }
+  static void Toggle() { SetVisible(!visible()); }
 
   static void Line(Vector2 from, Vector2 to, Color color) {
-    if (visible_) lines_.push_back({from, to, color});
+    DebugDrawState& s = state();
+    if (s.visible) s.lines.push_back({from, to, color});
   }
   static void Box(Vector2 center, Vector2 size, float degrees, Color color);
   static void Circle(Vector2 center, float radius, Color color, int segments = 24);
@@ -40,14 +51,12 @@ class DebugDraw {
   // Runs the painters (the overlay does this before it draws the lines).
   static void RunPainters();
 
-  const static std::vector<DebugLine>& lines() { return lines_; }
-  static void ClearLines() { lines_.clear(); }
+  static const std::vector<DebugLine>& lines() { return state().lines; }
+  static void ClearLines() { state().lines.clear(); }
 
  private:
-  static inline bool visible_ = false;
-  static inline std::vector<DebugLine> lines_;
-  static inline std::vector<std::pair<int, Painter>> painters_;
-  static inline int nextPainter_ = 1;
+  // The current engine's overlay (engine_state.cpp).
+  static DebugDrawState& state();
 };
 
 }  // namespace ember

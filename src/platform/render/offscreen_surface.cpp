@@ -2,8 +2,6 @@
 
 #include <SDL_image.h>
 
-#include "platform/render/screen.h"
-
 namespace ember {
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
@@ -24,8 +22,6 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  // The picture is the screen the game sees while it is drawn.
-  Screen::SetSize(width, height);
   return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(surface, renderer));
 }
 

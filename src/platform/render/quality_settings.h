@@ -2,7 +2,8 @@
 // Quality levels by name, and the waits of the frame pacing. The levels trade picture for
 // cost: "Ultra" draws soft shadows, a full-size light map and the post-processing pass;
 // "Medium" hard shadows and a half-size light map; "Low" no shadows, a quarter-size light map
-// and no post-processing.
+// and no post-processing. The chosen level and vsync are the current engine's: a new engine
+// starts at "Ultra" with vsync on.
 #include <array>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct QualityLevel {
   bool postProcessing;  // cameras' post-processing layers may run
 };
 
+struct QualityState {
+  int level = 0;
+  int vSyncCount = 1;
+};
+
 class QualitySettings {
  public:
   static constexpr std::array<QualityLevel, 3> kLevels{{
@@ -31,11 +37,11 @@ class QualitySettings {
     for (const auto& l : kLevels) out.emplace_back(l.name);
     return out;
   }
-  static int GetQualityLevel() { return level_; }
+  static int GetQualityLevel() { return state().level; }
   // Out-of-range levels are ignored. `applyExpensiveChanges` is accepted for callers that ask
   // for it; every change here is cheap to apply at once.
   static void SetQualityLevel(int index, bool /*applyExpensiveChanges*/ = true) {
-    if (index >= 0 && index < static_cast<int>(kLevels.size())) level_ = index;
+    if (index >= 0 && index < static_cast<int>(kLevels.size())) state().level = index;
   }
   // The level's index, or -1 for a name that is not a level (exact comparison).
   static int IndexOf(std::string_view name) {
@@ -43,15 +49,15 @@ class QualitySettings {
       if (name == kLevels[i].name) return static_cast<int>(i);
     return -1;
   }
-  static const QualityLevel& current() { return kLevels[static_cast<std::size_t>(level_)]; }
+  static const QualityLevel& current() { return kLevels[static_cast<std::size_t>(state().level)]; }
 
   // 0: present frames at once; 1: wait for every vertical refresh.
-  static int vSyncCount() { return vSyncCount_; }
-  static void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
+  static int vSyncCount() { return state().vSyncCount; }
+  static void SetVSyncCount(int count) { state().vSyncCount = count < 0 ? 0 : count; }
 
  private:
-  static inline int level_ = 0;
-  static inline int vSyncCount_ = 1;
+  // The current engine's choice (engine_state.cpp).
+  static QualityState& state();
 };
 
 }  // namespace ember

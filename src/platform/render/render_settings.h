@@ -1,21 +1,27 @@
 #pragma once
-// Scene-wide drawing settings: the ambient light that unlit places keep.
+// Scene-wide drawing settings: the ambient light that unlit places keep. They are the current
+// engine's: a new engine starts lit, at the night school's ambient colour.
 #include "platform/math/vector.h"
 
 namespace ember {
 
+struct RenderSettingsState {
+  Color ambientLight{0.2f, 0.24f, 0.36f, 1};
+  bool lightingEnabled = true;
+};
+
 class RenderSettings {
  public:
   // The light map starts at this colour before the lights add theirs; the night school is dim.
-  static Color ambientLight() { return ambient_; }
-  static void SetAmbientLight(Color c) { ambient_ = c; }
+  static Color ambientLight() { return state().ambientLight; }
+  static void SetAmbientLight(Color c) { state().ambientLight = c; }
   // Whether lights are drawn at all; without them the picture is shown as authored.
-  static bool lightingEnabled() { return lighting_; }
-  static void SetLightingEnabled(bool on) { lighting_ = on; }
+  static bool lightingEnabled() { return state().lightingEnabled; }
+  static void SetLightingEnabled(bool on) { state().lightingEnabled = on; }
 
  private:
-  static inline Color ambient_{0.2f, 0.24f, 0.36f, 1};
-  static inline bool lighting_ = true;
+  // The current engine's settings (engine_state.cpp).
+  static RenderSettingsState& state();
 };
 
 }  // namespace ember

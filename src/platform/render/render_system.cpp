@@ -17,6 +17,7 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_painter.h"
+#include "platform/render/screen.h"
 #include "platform/render/screen_layer.h"
 #include "platform/render/text.h"
 #include "platform/render/texture_cache.h"
@@ -39,7 +40,12 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
       post_(std::make_unique<PostProcessPainter>(renderer)),
       overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)),
       screenLayers_(std::make_unique<ScreenLayers>(
-          ScreenLayerContext{renderer, textures_.get(), fonts_.get()})) {}
+          ScreenLayerContext{renderer, textures_.get(), fonts_.get()})) {
+  // What the engine draws into is the screen its game sees.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Screen::SetSize(w, h);
+}
 
 RenderSystem::~RenderSystem() = default;
 

@@ -1,27 +1,37 @@
 #pragma once
 // The drawing surface's size in pixels: the window when playing, the offscreen picture in a
-// screenshot. Headless runs keep the default 1280x720 so that screen maths still works.
+// screenshot. It is the current engine's: a new engine starts at 1280x720, which headless runs
+// keep so that screen maths still works. Drawing maps cameras onto the surface it draws into,
+// whatever this says.
 namespace ember {
+
+struct ScreenState {
+  static constexpr int kDefaultWidth = 1280;
+  static constexpr int kDefaultHeight = 720;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  bool fullScreen = false;
+};
 
 class Screen {
  public:
-  static int width() { return width_; }
-  static int height() { return height_; }
-  static bool fullScreen() { return fullScreen_; }
+  static int width() { return state().width; }
+  static int height() { return state().height; }
+  static bool fullScreen() { return state().fullScreen; }
   // Set by the backend when the surface changes size.
   static void SetSize(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
+    ScreenState& s = state();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
   }
-  static void SetFullScreen(bool on) { fullScreen_ = on; }
+  static void SetFullScreen(bool on) { state().fullScreen = on; }
 
-  static constexpr int kDefaultWidth = 1280;
-  static constexpr int kDefaultHeight = 720;
+  static constexpr int kDefaultWidth = ScreenState::kDefaultWidth;
+  static constexpr int kDefaultHeight = ScreenState::kDefaultHeight;
 
  private:
-  static inline int width_ = kDefaultWidth;
-  static inline int height_ = kDefaultHeight;
-  static inline bool fullScreen_ = false;
+  // The current engine's screen (engine_state.cpp).
+  static ScreenState& state();
 };
 
 }  // namespace ember

@@ -55,12 +55,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  auto w = std::unique_ptr<Window>(new Window(window, renderer, info.name ? info.name : "?"));
-  int pw = 0, ph = 0;
-  SDL_GetRendererOutputSize(renderer, &pw, &ph);
-  Screen::SetSize(pw, ph);
-  w->ApplyVSync();
-  return w;
+  // The engine's screen takes the drawable size once a RenderSystem draws here, and vsync is
+  // applied at the first Present: the window may open before any engine exists.
+  return std::unique_ptr<Window>(new Window(window, renderer, info.name ? info.name : "?"));
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, std::string driver)

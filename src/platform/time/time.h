@@ -1,6 +1,7 @@
 #pragma once
 // The clocks of the game. Game time is scaled (stops while timeScale is 0) and constant within a
-// frame; during fixed steps time() reads the fixed clock and deltaTime() the fixed step.
+// frame; during fixed steps time() reads the fixed clock and deltaTime() the fixed step. The
+// clocks are the current engine's: a new engine starts them at zero.
 namespace ember {
 
 struct TimeState {
@@ -13,29 +14,33 @@ struct TimeState {
 
 class Time {
  public:
-  static float time() { return static_cast<float>(s_.inFixedStep ? s_.fixedTime : s_.time); }
-  static double timeAsDouble() { return s_.inFixedStep ? s_.fixedTime : s_.time; }
-  static float deltaTime() {
-    return static_cast<float>(s_.inFixedStep ? s_.fixedDeltaTime : s_.deltaTime);
+  static float time() { return static_cast<float>(timeAsDouble()); }
+  static double timeAsDouble() {
+    const TimeState& s = state();
+    return s.inFixedStep ? s.fixedTime : s.time;
   }
-  static float fixedTime() { return static_cast<float>(s_.fixedTime); }
-  static float fixedDeltaTime() { return static_cast<float>(s_.fixedDeltaTime); }
-  static void SetFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt; }
-  static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
-  static float unscaledDeltaTime() { return static_cast<float>(s_.unscaledDeltaTime); }
+  static float deltaTime() {
+    const TimeState& s = state();
+    return static_cast<float>(s.inFixedStep ? s.fixedDeltaTime : s.deltaTime);
+  }
+  static float fixedTime() { return static_cast<float>(state().fixedTime); }
+  static float fixedDeltaTime() { return static_cast<float>(state().fixedDeltaTime); }
+  static void SetFixedDeltaTime(float dt) { state().fixedDeltaTime = dt; }
+  static float unscaledTime() { return static_cast<float>(state().unscaledTime); }
+  static float unscaledDeltaTime() { return static_cast<float>(state().unscaledDeltaTime); }
   // Real seconds since start-up, read afresh from the clock source at every call.
   static float realtimeSinceStartup();
   static double realtimeSinceStartupAsDouble();
-  static int frameCount() { return s_.frameCount; }
-  static float timeScale() { return s_.timeScale; }
-  static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
-  static bool inFixedTimeStep() { return s_.inFixedStep; }
+  static int frameCount() { return state().frameCount; }
+  static float timeScale() { return state().timeScale; }
+  static void SetTimeScale(float scale) { state().timeScale = scale < 0 ? 0 : scale; }
+  static bool inFixedTimeStep() { return state().inFixedStep; }
   // The longest game-time step one frame may take (a long stall does not fire 100 fixed steps).
-  static float maximumDeltaTime() { return static_cast<float>(s_.maximumDeltaTime); }
+  static float maximumDeltaTime() { return static_cast<float>(state().maximumDeltaTime); }
 
  private:
-  friend class Engine;
-  static inline TimeState s_{};
+  // The current engine's clocks (engine_state.cpp).
+  static TimeState& state();
 };
 
 }  // namespace ember

@@ -295,6 +295,23 @@ TEST_F(StateMachineTest, ATriggerWithNoTransitionWaitingStaysSetUntilTaken) {
   EXPECT_FALSE(animator->IsTriggerSet("Go"));
 }
 
+TEST_F(StateMachineTest, AnyStateRestartsOnlyOnATrigger) {
+  controller.transitions = {Transition("Any", "Pulse", "Pulse"),
+                            Transition("Any", "Idle", "", true, 1)};
+  Animator* animator = AddAnimator(controller);
+  animator->Play("Pulse");
+  Frames(2);  // Pulse ends; Idle is entered through Any
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  Frames(6);  // Idle loops past its exit time but is not restarted by its own Any transition
+  EXPECT_FLOAT_EQ(animator->stateTime(), 1.5f);
+  animator->Play("Pulse");
+  Frames(1);
+  animator->SetTrigger("Pulse");
+  Frames(1);  // the trigger restarts the Pulse that is playing
+  EXPECT_TRUE(animator->IsInState("Pulse"));
+  EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+}
+
 TEST_F(StateMachineTest, AResetTriggerIsNotTaken) {
   Animator* animator = AddAnimator(controller);
   Frames(1);

@@ -22,6 +22,11 @@ class Switchboard : public Behaviour {
   void SetLevel(int level) { calls.push_back("SetLevel " + std::to_string(level)); }
   void SetVolume(float volume) { calls.push_back("SetVolume " + std::to_string(volume)); }
   void SetMuted(bool muted) { calls.push_back(std::string("SetMuted ") + (muted ? "1" : "0")); }
+  // Overloaded: the data can reach one of them, chosen at registration.
+  void Tune() { calls.push_back("Tune"); }
+  void Tune(int channel, bool loud) {
+    calls.push_back("Tune " + std::to_string(channel) + (loud ? " loud" : " soft"));
+  }
   // Differs from Ring only in case: an exact name must still find its own.
   void ring() { calls.push_back("ring"); }
 };
@@ -45,6 +50,7 @@ EMBER_METHOD(Switchboard, SetLevel);
 EMBER_METHOD(Switchboard, SetVolume);
 EMBER_METHOD(Switchboard, SetMuted);
 EMBER_METHOD(Switchboard, ring);
+EMBER_METHOD_AS(Switchboard, Tune, void(int, bool));
 EMBER_METHOD(ExtensionBoard, Say);
 
 namespace ember {
@@ -107,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"Float", "SetVolume", {0.5f}, false, "SetVolume 0.500000", ""},
         CallCase{"IntForFloat", "SetVolume", {2}, false, "SetVolume 2.000000", ""},
         CallCase{"Bool", "SetMuted", {true}, false, "SetMuted 1", ""},
+        CallCase{"ChosenOverload", "Tune", {4, false}, false, "Tune 4 soft", ""},
+        CallCase{"OtherOverload",
+                 "Tune",
+                 {},
+                 false,
+                 nullptr,
+                 "Switchboard.Tune(int, bool) cannot take no arguments"},
         CallCase{"CaseMattersByDefault",
                  "say",
                  {std::string("hej")},

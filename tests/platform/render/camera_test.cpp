@@ -11,8 +11,6 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::SetSize(1280, 720); }
-  void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
   Camera* Make(Vector3 pos, float size) {
     GameObject* go = GameObject::Create("Camera");
     go->tag = "MainCamera";

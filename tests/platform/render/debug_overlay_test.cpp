@@ -15,11 +15,6 @@ class DebugOverlayTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     RenderSettings::SetLightingEnabled(false);
-    DebugDraw::SetVisible(false);
-  }
-  void TearDown() override {
-    DebugDraw::SetVisible(false);
-    RenderFixture::TearDown();
   }
   // How many pixels in the column x (from y0 to y1) have the colour.
   int Count(Color c, int x, int y0, int y1) {

@@ -268,6 +268,7 @@ TEST_F(QualityTest, PostProcessingRunsOnlyWhereTheLevelAllowsIt) {
 }
 
 TEST(QualitySettingsTest, LevelsAreFoundByExactName) {
+  Engine engine;  // the chosen level is its own
   EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Ultra", "Medium", "Low"}));
   EXPECT_EQ(QualitySettings::IndexOf("Medium"), 1);
   EXPECT_EQ(QualitySettings::IndexOf("medium"), -1);
@@ -275,7 +276,6 @@ TEST(QualitySettingsTest, LevelsAreFoundByExactName) {
   QualitySettings::SetQualityLevel(7);  // ignored
   EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
   EXPECT_FALSE(QualitySettings::current().shadows);
-  QualitySettings::SetQualityLevel(0);
 }
 
 }  // namespace

@@ -27,17 +27,11 @@ inline std::string RenderTestData() {
 
 class RenderFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetAssetRoot(RenderTestData());
-    QualitySettings::SetQualityLevel(0);
-    RenderSettings::SetAmbientLight({0.2f, 0.24f, 0.36f, 1});
-    RenderSettings::SetLightingEnabled(true);
-  }
+  void SetUp() override { SetAssetRoot(RenderTestData()); }
   void TearDown() override {
     engine_.reset();
     surface_.reset();
     SetAssetRoot({});
-    QualitySettings::SetQualityLevel(0);
   }
 
   // Makes the surface and the render system (one per test).

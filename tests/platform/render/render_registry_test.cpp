@@ -165,7 +165,6 @@ TEST_F(RenderRegistryTest, CamerasMapOntoTheSurfaceDrawnIntoWhateverTheScreenSay
   EXPECT_TRUE(ColorNear(Pixel(150, 50), {1, 0, 0}));
   EXPECT_TRUE(ColorNear(Pixel(60, 50), {0, 0, 0}));
   EXPECT_TRUE(ColorNear(Pixel(40, 50), {0, 0, 0}));
-  Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace

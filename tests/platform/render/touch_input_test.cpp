@@ -70,6 +70,7 @@ SDL_Event Key(Uint32 type, SDL_Keycode key) {
 }
 
 TEST(TouchInputTest, SdlEventsBecomeTheInputState) {
+  Engine engine;  // fingers are placed on its screen
   SdlInput input;
   InputState state;
   input.Handle(Finger(SDL_FINGERDOWN, 11, 0.5f, 0.25f));
@@ -98,6 +99,7 @@ TEST(TouchInputTest, SdlEventsBecomeTheInputState) {
 }
 
 TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
+  Engine engine;
   SdlInput input;
   input.Handle(Finger(SDL_FINGERDOWN, 1, 0, 0));
   input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
@@ -114,7 +116,7 @@ TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
 }
 
 TEST(TouchInputTest, F3TogglesTheDebugOverlayAndQuitIsSeen) {
-  DebugDraw::SetVisible(false);
+  Engine engine;  // its overlay starts hidden
   SdlInput input;
   input.Handle(Key(SDL_KEYDOWN, SDLK_F3));
   EXPECT_TRUE(DebugDraw::visible());
@@ -152,7 +154,6 @@ TEST(TouchInputTest, TheEngineSeesFingersThroughInput) {
   source.sdl.Handle(Finger(SDL_FINGERUP, 6, 0, 0));
   engine.RunFrames(1);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  Input::Reset();
 }
 
 }  // namespace

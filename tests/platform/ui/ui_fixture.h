@@ -19,13 +19,8 @@ namespace ember::test {
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     engine.SetInputSource(&input);
     Screen::SetSize(1920, 1080);
-  }
-  void TearDown() override {
-    Input::Reset();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
   }
 
   Canvas* MakeCanvas(int sortingOrder = 0, std::string name = "Canvas") {
