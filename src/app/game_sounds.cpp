@@ -14,7 +14,7 @@ namespace ember::app {
 std::future<SoundFiles> ReadGameSoundsInBackground() {
   // The asset root is read here, on the main thread; the worker only reads files.
   return std::async(std::launch::async,
-                    [dir = AssetRoot().string()] { return ReadSoundFiles(dir); });
+                    [dir = AssetRoot().string()] { return ReadSoundFiles(dir, 2); });
 }
 
 int SetUpGameSounds() {

@@ -109,7 +109,7 @@ SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles) {
   return out;
 }
 
-SoundFiles ReadSoundFiles(const std::string& assetsDir) {
+SoundFiles ReadSoundFiles(const std::string& assetsDir, int threads) {
   SoundFiles out{assetsDir, ReadSoundList(assetsDir), {}};
   std::vector<std::string> files;
   for (const SoundListEntry& e : out.list.entries)
@@ -121,9 +121,9 @@ SoundFiles ReadSoundFiles(const std::string& assetsDir) {
     for (std::size_t i; (i = next++) < files.size();)
       read[i] = ReadWavFile((fs::path(assetsDir) / files[i]).string());
   };
-  // Up to four threads, this one among them.
-  const std::size_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  const std::size_t helpers = files.size() > 1 ? std::min(files.size(), threads) - 1 : 0;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t wanted = std::min(cores, static_cast<std::size_t>(std::max(1, threads)));
+  const std::size_t helpers = files.size() > 1 ? std::min(files.size(), wanted) - 1 : 0;
   std::vector<std::thread> running;
   for (std::size_t i = 0; i < helpers; ++i) running.emplace_back(work);
   work();

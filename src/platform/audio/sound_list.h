@@ -36,14 +36,14 @@ inline constexpr const char* kSoundListFile = "sounds.json";
 SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles = false);
 
 // The list with every file it names read and decoded: file work only, touching no engine, so
-// it may run on a worker thread while the game opens its window. The files are decoded on a
-// few threads at once.
+// it may run on a worker thread while the game opens its window. The files are decoded on up
+// to `threads` threads at once (the calling one among them).
 struct SoundFiles {
   std::string assetsDir;
   SoundList list;
   std::map<std::string, WavResult> read;  // by the entries' "file"
 };
-SoundFiles ReadSoundFiles(const std::string& assetsDir);
+SoundFiles ReadSoundFiles(const std::string& assetsDir, int threads = 4);
 
 // Builds the "Sounds" node under `parent` (or at the root of the active scene). Entries with
 // errors, or whose file cannot be loaded, are logged and left out.

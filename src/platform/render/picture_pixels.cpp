@@ -45,6 +45,7 @@ std::vector<Vector2> PicturePixels::Outline(const Rect& r, Vector2 pivot,
                                             float pixelsPerUnit) const {
   const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
   const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > rgba_->w || y0 + h > rgba_->h) return {};
   std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba_->pixels) +

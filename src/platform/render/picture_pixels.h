@@ -26,8 +26,8 @@ class PicturePixels {
 
   int width() const;
   int height() const;
-  // The outline of the opaque pixels of `rect` (whole pixels inside the picture), as
-  // OutlineFromAlpha makes it.
+  // The outline of the opaque pixels of `rect` (whole pixels), as OutlineFromAlpha makes it;
+  // empty for a region not inside the picture.
   std::vector<Vector2> Outline(const Rect& rect, Vector2 pivot, float pixelsPerUnit) const;
 
  private:
