@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/audio/audio_source.h"
@@ -125,7 +126,11 @@ SoundFiles ReadSoundFiles(const std::string& assetsDir, int threads) {
   const std::size_t wanted = std::min(cores, static_cast<std::size_t>(std::max(1, threads)));
   const std::size_t helpers = files.size() > 1 ? std::min(files.size(), wanted) - 1 : 0;
   std::vector<std::thread> running;
-  for (std::size_t i = 0; i < helpers; ++i) running.emplace_back(work);
+  try {
+    for (std::size_t i = 0; i < helpers; ++i) running.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones running and this one read the rest.
+  }
   work();
   for (std::thread& t : running) t.join();
   for (std::size_t i = 0; i < files.size(); ++i) out.read[files[i]] = std::move(read[i]);
