@@ -225,8 +225,13 @@ TEST_F(TransitionTest, AnInactiveElementWaitsAndCatchesUpWithTheClockWhenActivat
 TEST_F(TransitionTest, AnUnknownStateOnlyActivatesTheElement) {
   go->transform().SetLocalPosition({7, 0, 0});
   go->SetActive(false);
+  t->debug = true;
+  LogCapture log;
   int callbacks = 0;
   EXPECT_FALSE(t->TransitionToState("Nowhere", 1, [&] { ++callbacks; }));
+  t->TransitionInstant("Nowhere");
+  EXPECT_TRUE(log.lines().empty());  // a missing state writes no line
+  t->debug = false;
   EXPECT_TRUE(go->activeSelf());
   EXPECT_FALSE(t->isLerping());
   Step(2);
