@@ -6,11 +6,11 @@
 
 #include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
+#include "platform/format/number_format.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas_group.h"
 #include "ui/element_look.h"
-#include "ui/float_text.h"
 
 namespace ember {
 
@@ -40,8 +40,8 @@ bool Transition::TransitionToState(const std::string& stateName, float duration,
   if (!state) return false;
   if (debug)
     Debug::Log(gameObject()->name + " TranstitionToState " + stateName + " x " +
-               FloatText(state->Position.x) + " is " +
-               FloatText(ReadElementPosition(transform()).x));
+               DefaultText(state->Position.x) + " is " +
+               DefaultText(ReadElementPosition(transform()).x));
   TransitionToState(*state, duration, std::move(OnDone));
   return true;
 }
@@ -57,9 +57,9 @@ void Transition::TransitionToState(PositionAndScale& state, float duration, Call
   lerp_ = LerpHelper<const PositionAndScale*>(&from_, &state, effective, Clock() + state.Delay);
   if (debug) {
     const float now = Clock();
-    Debug::Log(gameObject()->name + " TransitionToState " + state.Name + " time " + FloatText(now) +
-               " norm: " + FloatText(lerp_.GetNormalizedTime(now)) + " delay " +
-               FloatText(state.Delay));
+    Debug::Log(gameObject()->name + " TransitionToState " + state.Name + " time " +
+               DefaultText(now) + " norm: " + DefaultText(lerp_.GetNormalizedTime(now)) +
+               " delay " + DefaultText(state.Delay));
   }
   isLerping_ = true;
   if (OnDone) OnDoneCustomCallback = std::move(OnDone);
@@ -69,9 +69,9 @@ void Transition::TransitionFromTo(State from, State to, float duration) {
   if (PositionAndScale* state = GetState(StateName(from))) {
     if (debug) {
       std::string line = gameObject()->name + " TransitionFromTo " + StateName(from) + " -> " +
-                         StateName(to) + " x " + FloatText(state->Position.x) + " is " +
-                         FloatText(ReadElementPosition(transform()).x);
-      if (UseAlpha) line += " alpha is " + FloatText(canvasGroup()->alpha);
+                         StateName(to) + " x " + DefaultText(state->Position.x) + " is " +
+                         DefaultText(ReadElementPosition(transform()).x);
+      if (UseAlpha) line += " alpha is " + DefaultText(canvasGroup()->alpha);
       Debug::Log(line);
     }
     Apply(*state);
@@ -86,7 +86,7 @@ void Transition::TransitionInstant(const std::string& toState) {
   if (debug) Debug::Log(LookLine(" TransitionInstant ", toState, *state));
   Apply(*state);
   if (UseAlpha && debug)
-    Debug::Log("Instance alpha " + FloatText(canvasGroup()->alpha) + " " + gameObject()->name);
+    Debug::Log("Instance alpha " + DefaultText(canvasGroup()->alpha) + " " + gameObject()->name);
   if (debug) Debug::Log(LookLine(" After TransitionInstant ", toState, *state));
 }
 
@@ -96,10 +96,10 @@ void Transition::TransitionInstant(State toState) {
 
 std::string Transition::LookLine(const char* what, const std::string& stateName,
                                  const PositionAndScale& state) {
-  std::string line = gameObject()->name + what + stateName + " x " + FloatText(state.Position.x) +
-                     " is " + FloatText(ReadElementPosition(transform()).x);
+  std::string line = gameObject()->name + what + stateName + " x " + DefaultText(state.Position.x) +
+                     " is " + DefaultText(ReadElementPosition(transform()).x);
   if (UseAlpha)
-    line += " alpha " + FloatText(state.Alpha) + " is " + FloatText(canvasGroup()->alpha);
+    line += " alpha " + DefaultText(state.Alpha) + " is " + DefaultText(canvasGroup()->alpha);
   return line;
 }
 
@@ -169,11 +169,11 @@ void Transition::LateUpdate() {
     if (std::isnan(value.Alpha)) {
       group->alpha = to->Alpha;
       if (debug)
-        Debug::Log("NAN alpha. Using to: " + FloatText(to->Alpha) + " " + gameObject()->name);
+        Debug::Log("NAN alpha. Using to: " + DefaultText(to->Alpha) + " " + gameObject()->name);
     } else {
       group->alpha = value.Alpha;
     }
-    if (debug) Debug::Log("New alpha " + FloatText(group->alpha) + " " + gameObject()->name);
+    if (debug) Debug::Log("New alpha " + DefaultText(group->alpha) + " " + gameObject()->name);
   }
   isLerping_ = !complete;
   if (complete) Complete();
