@@ -47,6 +47,8 @@ bool AcceptPose(Vector2 position, float degrees, bool& logged, const Component& 
 
 struct PhysicsBodyState {
   Rigidbody2D* rb = nullptr;
+  PhysicsWorld::Impl* world = nullptr;
+  const Transform* transform = nullptr;  // the body's object's
   b2Body* body = nullptr;
   std::size_t index = 0;  // in Impl::bodies
   std::uint32_t serial = 0;
@@ -55,6 +57,7 @@ struct PhysicsBodyState {
   // moved the object.
   Vector2 syncedPosition{};
   float syncedRotation = 0;
+  std::uint64_t syncedVersion = 0;  // the transform's hierarchyVersion() then
   bool movePending = false;
   Vector2 moveTarget{};
   bool rotatePending = false;
@@ -69,8 +72,10 @@ struct PhysicsBodyState {
 
 struct PhysicsColliderState {
   Collider2D* collider = nullptr;
-  PhysicsBodyState* owner = nullptr;  // null: a static collider on its own static body
-  b2Body* body = nullptr;             // the owner's body or the own static body
+  const GameObject* gameObject = nullptr;  // the collider's
+  const Transform* transform = nullptr;    // the collider's object's
+  PhysicsBodyState* owner = nullptr;       // null: a static collider on its own static body
+  b2Body* body = nullptr;                  // the owner's body or the own static body
   std::vector<b2Fixture*> fixtures;
   std::vector<PairRecord*> pairs;  // every contact record this collider is part of
   std::size_t index = 0;           // in Impl::colliders
@@ -85,7 +90,10 @@ struct PhysicsColliderState {
   float builtRotation = 0;
   Vector2 builtScale{1, 1};
   const Transform* builtParent = nullptr;  // a new parent may mean another body
-  bool refusalLogged = false;              // see AcceptPose
+  // The transform's hierarchyVersion() when it was last compared with the above: while it
+  // stays, nothing needs comparing.
+  std::uint64_t syncedVersion = 0;
+  bool refusalLogged = false;  // see AcceptPose
 };
 
 // One touching simulation contact of a pair, with the impulses the solver reported for it in
@@ -102,6 +110,7 @@ struct PairRecord {
   PhysicsColliderState* a = nullptr;  // the lower serial
   PhysicsColliderState* b = nullptr;
   std::uint64_t key = 0;
+  std::size_t slot = 0;              // in Impl::pairs
   std::vector<ContactRef> contacts;  // touching simulation contacts between their shapes
   std::uint64_t ownTouchStep = 0;    // step in which our own kinematic scan saw them overlap
   bool trigger = false;
@@ -125,15 +134,23 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
   std::unordered_map<std::uint64_t, PairRecord> pairMap;
   std::vector<PairRecord*> pairs;  // in order of first touch
+  // Per pair (same index): whether the next delivery has to look at it. A pair is left alone
+  // only once a look found it resting (entered, touching, every body asleep, no scan of ours
+  // involved); whatever could change that marks it again (see Want).
+  std::vector<std::uint8_t> pairWanted;
   std::uint32_t nextSerial = 1;
   std::uint64_t stepCount = 0;
   bool anyShapeDirty = false;
+  bool anyMovePending = false;  // some body has a MovePosition / MoveRotation waiting
   bool matrixChanged = false;
   int deadPairs = 0;  // retired records waiting for Compact
   std::vector<b2Fixture*> queryScratch;
   // Joined since the last step.
   std::vector<PhysicsColliderState*> freshColliders;
   std::vector<PhysicsBodyState*> freshBodies;
+  // Kinematic bodies in the order of `bodies`, for the trigger scan; rebuilt when stale.
+  std::vector<PhysicsBodyState*> kinematicBodies;
+  bool kinematicStale = true;
 
   // Scratch for message delivery, one slot per nesting level (handlers may cause exits).
   struct Scratch {
@@ -196,6 +213,19 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 bool trigger, const Collision2D* last);
   // Ends every pair of the collider (exit messages for those that were reported).
   void DropPairs(PhysicsColliderState& cs);
+  // The pair, or every pair of the collider or body, must be looked at in the next delivery
+  // (or later in the running one): something that decides its messages may have changed.
+  void Want(PairRecord& r) { pairWanted[r.slot] = 1; }
+  void WantPairs(const PhysicsColliderState& cs) {
+    for (PairRecord* r : cs.pairs) Want(*r);
+  }
+  void WantPairs(const PhysicsBodyState& bs) {
+    for (const PhysicsColliderState* cs : bs.colliders) WantPairs(*cs);
+  }
+  // Every pair of whatever owns the simulation body (it woke, moved or lost contacts).
+  void WantPairs(b2Body* body);
+  // True when a look found nothing to tell and nothing will change until something is marked.
+  bool Resting(const PairRecord& r) const;
   Scratch& PushScratch();
   void PopScratch() { --depth; }
   void FillCollision(Collision2D& out, const PairRecord& r, const PhysicsColliderState& self,
