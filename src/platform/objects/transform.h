@@ -82,11 +82,12 @@ class Transform final : public Component {
   void Changed() { version_ = ++lastVersion_; }
 
   inline static std::uint64_t lastVersion_ = 0;  // the engine runs on one thread
+  // The version next to the parent: hierarchyVersion() reads one cache line per level.
   std::uint64_t version_ = ++lastVersion_;
+  Transform* parent_ = nullptr;
   Vector3 localPosition_{};
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 

@@ -45,55 +45,57 @@ void LogRefused(const Component& who, const std::string& what);
 // (`logged` remembers), so that an object stuck at infinity does not log every step.
 bool AcceptPose(Vector2 position, float degrees, bool& logged, const Component& who);
 
+// The fields read in every step for every body and collider come first, so that a sleeping one
+// costs a single cache line here.
 struct PhysicsBodyState {
-  Rigidbody2D* rb = nullptr;
-  PhysicsWorld::Impl* world = nullptr;
-  const Transform* transform = nullptr;  // the body's object's
   b2Body* body = nullptr;
-  std::size_t index = 0;  // in Impl::bodies
-  std::uint32_t serial = 0;
-  std::vector<PhysicsColliderState*> colliders;
+  const Transform* transform = nullptr;  // the body's object's
+  std::uint64_t syncedVersion = 0;       // the transform's hierarchyVersion() at syncedPosition
+  // The simulation's pose as last written to the transform.
+  b2Vec2 writtenPosition{0, 0};
+  float writtenAngle = 0;
+  bool movePending = false;
+  bool rotatePending = false;
+  bool refusalLogged = false;  // see AcceptPose
   // The transform's pose as last read or written by the world; a difference means game code
   // moved the object.
   Vector2 syncedPosition{};
   float syncedRotation = 0;
-  std::uint64_t syncedVersion = 0;  // the transform's hierarchyVersion() then
-  bool movePending = false;
+  Rigidbody2D* rb = nullptr;
+  PhysicsWorld::Impl* world = nullptr;
+  std::size_t index = 0;  // in Impl::bodies
+  std::uint32_t serial = 0;
+  std::vector<PhysicsColliderState*> colliders;
   Vector2 moveTarget{};
-  bool rotatePending = false;
   float rotateTarget = 0;
   b2Vec2 velocityBeforeMove{0, 0};
   float angularVelocityBeforeMove = 0;
-  // The simulation's pose as last written to the transform.
-  b2Vec2 writtenPosition{0, 0};
-  float writtenAngle = 0;
-  bool refusalLogged = false;  // see AcceptPose
 };
 
 struct PhysicsColliderState {
-  Collider2D* collider = nullptr;
   const GameObject* gameObject = nullptr;  // the collider's
   const Transform* transform = nullptr;    // the collider's object's
-  PhysicsBodyState* owner = nullptr;       // null: a static collider on its own static body
-  b2Body* body = nullptr;                  // the owner's body or the own static body
+  // The transform's hierarchyVersion() when it was last compared with the built pose below:
+  // while it stays, nothing needs comparing.
+  std::uint64_t syncedVersion = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool shapeDirty = false;
+  bool onBodyObject = false;   // on the same object as its rigid body
+  bool refusalLogged = false;  // see AcceptPose
+  Collider2D* collider = nullptr;
+  PhysicsBodyState* owner = nullptr;  // null: a static collider on its own static body
+  b2Body* body = nullptr;             // the owner's body or the own static body
   std::vector<b2Fixture*> fixtures;
   std::vector<PairRecord*> pairs;  // every contact record this collider is part of
   std::size_t index = 0;           // in Impl::colliders
   std::uint32_t serial = 0;
-  int layer = 0;
-  bool trigger = false;
-  bool shapeDirty = false;
-  bool onBodyObject = false;  // on the same object as its rigid body
   // What the shape was built for: the world pose (static colliders) or the pose relative to the
   // body (colliders on child objects), and the world scale.
   Vector2 builtPosition{};
   float builtRotation = 0;
   Vector2 builtScale{1, 1};
   const Transform* builtParent = nullptr;  // a new parent may mean another body
-  // The transform's hierarchyVersion() when it was last compared with the above: while it
-  // stays, nothing needs comparing.
-  std::uint64_t syncedVersion = 0;
-  bool refusalLogged = false;  // see AcceptPose
 };
 
 // One touching simulation contact of a pair, with the impulses the solver reported for it in
