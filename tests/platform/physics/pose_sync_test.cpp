@@ -351,46 +351,92 @@ TEST_F(StillCamera, ItsTransformMovedOntoTheMarker) {
 
 // ---- resting pairs ----
 
-// Wakes a crate from a trigger message, as a blast from a gas tube would.
-class WakeOnStay : public Behaviour {
-  EMBER_COMPONENT(WakeOnStay)
+// Does something once from a trigger message, as a blast from a gas tube would.
+class ActOnStay : public Behaviour {
+  EMBER_COMPONENT(ActOnStay)
   template <class V>
   void Fields(V&) {}
-  Rigidbody2D* target = nullptr;
-  bool armed = false;
+  std::function<void()> action;
   void OnTriggerStay2D(Collider2D&) override {
-    if (!armed) return;
-    armed = false;
-    target->WakeUp();
+    if (!action) return;
+    auto once = std::move(action);
+    action = nullptr;
+    once();
   }
 };
 
-TEST(RestingPairs, ACrateWokenByAMessageIsToldAboutItsGroundInTheSameStep) {
+// A ball hovering in a trigger that acts on its stays, then a crate asleep on the ground: the
+// crate's pairs come later in the order of delivery than the ball's.
+class ActDuringMessages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeGround(0, 60);
+    GameObject* area = MakeObject("Area", {-10, 3});
+    auto* box = area->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    box->SetSize({2, 2});
+    actor = area->AddComponent<ActOnStay>();
+    Rigidbody2D* ball = MakeBall("Ball", {-10, 3}, 0.25f);
+    ball->SetGravityScale(0);
+    ball->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
+    engine.RunFrames(2);
+    crate = MakeBox("Crate", {10, 0.5f});
+    log = crate->gameObject()->AddComponent<MessageLog>();
+  }
+  void Settle() {
+    engine.RunFor(3.0);
+    ASSERT_TRUE(crate->IsSleeping());
+    log->Clear();
+  }
   Engine engine;
-  MakeGround(0, 60);
-  // A ball hovering in a trigger: its pair is older than the crate's with the ground.
-  GameObject* area = MakeObject("Area", {-10, 3});
-  auto* box = area->AddComponent<BoxCollider2D>();
-  box->SetIsTrigger(true);
-  box->SetSize({2, 2});
-  auto* waker = area->AddComponent<WakeOnStay>();
-  Rigidbody2D* ball = MakeBall("Ball", {-10, 3}, 0.25f);
-  ball->SetGravityScale(0);
-  ball->SetSleepMode(RigidbodySleepMode2D::NeverSleep);
-  engine.RunFrames(2);
-  Rigidbody2D* crate = MakeBox("Crate", {10, 0.5f});
-  MessageLog* log = crate->gameObject()->AddComponent<MessageLog>();
-  engine.RunFor(3.0);
-  ASSERT_TRUE(crate->IsSleeping());
-  log->Clear();
+  ActOnStay* actor = nullptr;
+  Rigidbody2D* crate = nullptr;
+  MessageLog* log = nullptr;
+};
 
-  waker->target = crate;
-  waker->armed = true;
+TEST_F(ActDuringMessages, ACrateWokenThereHearsItsGroundInTheSameStep) {
+  Settle();
+  actor->action = [this] { crate->WakeUp(); };
   engine.RunFrames(1);
   EXPECT_EQ(log->events, std::vector<std::string>{"CollisionStay Ground"});
 }
 
-TEST(RestingPairs, ASleepingBallInATriggerMovedByItsTransformLeavesIt) {
+TEST_F(ActDuringMessages, TakingAwayWhatLiesOnTheCrateWakesItAndItHearsItsGround) {
+  Rigidbody2D* top = MakeBox("Top", {10, 1.5f});
+  Settle();
+  ASSERT_TRUE(top->IsSleeping());
+  actor->action = [top] { top->gameObject()->SetActive(false); };
+  engine.RunFrames(1);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"CollisionExit Top", "CollisionStay Ground"}));
+}
+
+TEST(RestingPairs, ACrateWokenByABallLandingOnItHearsItsGroundAgain) {
+  Engine engine;
+  MakeGround(0);
+  Rigidbody2D* crate = MakeBox("Crate", {0, 0.5f});
+  MessageLog* log = crate->gameObject()->AddComponent<MessageLog>();
+  engine.RunFor(3.0);
+  ASSERT_TRUE(crate->IsSleeping());
+  log->Clear();
+  MakeBall("Ball", {0, 3}, 0.25f);
+  for (int i = 0; i < 100 && log->Count("CollisionEnter Ball") == 0; ++i) engine.RunFrames(1);
+  ASSERT_EQ(log->Count("CollisionEnter Ball"), 1);
+  ASSERT_FALSE(crate->IsSleeping());
+  // Woken by the simulation itself, not by game code: its ground contact is told about again.
+  EXPECT_GE(log->Count("CollisionStay Ground"), 1);
+  log->Clear();
+  engine.RunFrames(3);
+  EXPECT_EQ(log->Count("CollisionStay Ground"), 3);
+}
+
+struct TakeAway {
+  const char* name;
+  std::function<void(Rigidbody2D& ball)> move;
+};
+
+class SleepingBallInATrigger : public ::testing::TestWithParam<TakeAway> {};
+
+TEST_P(SleepingBallInATrigger, TakenAwayLeavesIt) {
   Engine engine;
   GameObject* area = MakeObject("Area", {0, 0});
   auto* box = area->AddComponent<BoxCollider2D>();
@@ -403,10 +449,25 @@ TEST(RestingPairs, ASleepingBallInATriggerMovedByItsTransformLeavesIt) {
   ball->Sleep();
   engine.RunFrames(5);
   log->Clear();
-  ball->transform().SetPosition({6, 0});
+  GetParam().move(*ball);
   engine.RunFrames(1);
   EXPECT_EQ(log->events, std::vector<std::string>{"TriggerExit Ball"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EitherWay, SleepingBallInATrigger,
+    ::testing::Values(
+        // The body jumps there and wakes.
+        TakeAway{"ByItsTransform",
+                 [](Rigidbody2D& b) {
+                   b.transform().SetPosition({6, 0});
+                 }},
+        // The body jumps there and sleeps on: only its shapes can tell it has left.
+        TakeAway{"ByItsBody",
+                 [](Rigidbody2D& b) {
+                   b.SetPosition({6, 0});
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only one side listens: its stays still carry the contact points.
 TEST(RestingPairs, AStayHeardOnOneSideCarriesItsContacts) {
