@@ -173,6 +173,13 @@ void PhysicsWorld::Impl::SyncAfterStep() {
     }
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();
+    bool moved = p != bs.writtenPosition;
+    bool turned = angle != bs.writtenAngle;
+    if (!moved && !turned) {
+      // Still where it was written (and so finite); an awake one's pairs are told they stay.
+      if (body->IsAwake()) WantPairs(bs);
+      continue;
+    }
     if (!IsFinite(FromB2(p)) || !IsFinite(angle)) {
       // A force too large for a float flung it to infinity: back to its last pose, at rest.
       // (The flag is cleared only when game code gives the body a finite pose.)
@@ -184,12 +191,9 @@ void PhysicsWorld::Impl::SyncAfterStep() {
       WantPairs(bs);
       continue;
     }
-    bool moved = p != bs.writtenPosition;
-    bool turned = angle != bs.writtenAngle;
     // Its pairs are told about (stay), or may have ended (a body that came to rest inside a
     // trigger in this very step).
-    if (moved || turned || body->IsAwake()) WantPairs(bs);
-    if (!moved && !turned) continue;
+    WantPairs(bs);
     Transform& t = bs.rb->transform();
     std::uint64_t before = t.hierarchyVersion();
     if (moved) t.SetPosition({p.x, p.y, t.position().z});
