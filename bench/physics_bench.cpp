@@ -6,6 +6,8 @@
 //            state of a school corridor;
 //   busy:    a room of balls bouncing off each other and the walls, contacts beginning and
 //            ending in every step.
+// On a shared machine, --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// spreads the noise over both sides instead of one.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -40,7 +43,7 @@ struct Piece {
   float gravityScale = 1;
   bool neverSleep = false;
   ember::Vector2 velocity{};
-  bool flyer = false;  // sent back to x = 0 when it passes `wrapX`
+  bool flyer = false;  // sent back to where it started when it passes `wrapX`
 };
 
 struct Scene {
@@ -255,9 +258,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The ratios come with the console output; asked for JSON or CSV, the output is only that.
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--benchmark_format=")) console = arg == "--benchmark_format=console";
+  }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (console) {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
   return 0;
 }
