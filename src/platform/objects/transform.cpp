@@ -41,6 +41,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 float Transform::rotation() const {
@@ -49,6 +50,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float degrees) {
   localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -60,6 +62,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -70,6 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
+  Changed();
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -77,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
     localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                    worldScale.z * SafeInverse(ps.z)};
+    Changed();
   }
   GameObject* go = gameObject();
   if (!go) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: where an object is. Local position/rotation (degrees about z)/scale relative to the
 // parent, ordered children, and world conversions. Every GameObject has exactly one.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,14 +18,36 @@ class Transform final : public Component {
     v("localPosition", localPosition_);
     v("localRotation", localRotation_);
     v("localScale", localScale_);
+    Changed();  // a visitor may have written them
   }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Changed();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
+
+  // Changes whenever this transform's position, rotation, scale or parent is set (to the same
+  // value too). Values come from one counter shared by all transforms, so a later change
+  // anywhere has a larger version.
+  std::uint64_t version() const { return version_; }
+  // The largest version of this transform and its parents: unchanged means the world pose and
+  // scale are exactly as they were, which lets watchers (the physics sync) skip their work.
+  std::uint64_t hierarchyVersion() const {
+    std::uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = p->version_ > v ? p->version_ : v;
+    return v;
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 p);
@@ -56,11 +79,15 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Changed() { version_ = ++lastVersion_; }
 
+  inline static std::uint64_t lastVersion_ = 0;  // the engine runs on one thread
+  // The version next to the parent: hierarchyVersion() reads one cache line per level.
+  std::uint64_t version_ = ++lastVersion_;
+  Transform* parent_ = nullptr;
   Vector3 localPosition_{};
   float localRotation_ = 0;
   Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
 

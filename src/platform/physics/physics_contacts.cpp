@@ -51,7 +51,9 @@ PairRecord& PhysicsWorld::Impl::FindOrCreatePair(PhysicsColliderState* x, Physic
     r.trigger = x->trigger || y->trigger;
     x->pairs.push_back(&r);
     y->pairs.push_back(&r);
+    r.slot = pairs.size();
     pairs.push_back(&r);
+    pairWanted.push_back(1);
   }
   return r;
 }
@@ -62,7 +64,9 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
   if (!x || !y || x == y) return;
   ContactRef ref;
   ref.contact = contact;
-  FindOrCreatePair(x, y).contacts.push_back(ref);
+  PairRecord& r = FindOrCreatePair(x, y);
+  r.contacts.push_back(ref);
+  Want(r);
 }
 
 ContactRef* PhysicsWorld::Impl::FindContact(b2Contact* contact, PairRecord** pair) {
@@ -85,6 +89,9 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
   if (!ref) return;
   *ref = r->contacts.back();
   r->contacts.pop_back();
+  // A touching contact taken away (a shape or body removed, a type changed) wakes both bodies.
+  WantPairs(contact->GetFixtureA()->GetBody());
+  WantPairs(contact->GetFixtureB()->GetBody());
 }
 
 void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
@@ -110,6 +117,10 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 bool PhysicsWorld::Impl::AnyAwake(const PairRecord& r) const {
   return Awake(r.a->body) || Awake(r.b->body);
+}
+
+bool PhysicsWorld::Impl::Resting(const PairRecord& r) const {
+  return r.reported && !r.contacts.empty() && r.ownTouchStep != stepCount && !AnyAwake(r);
 }
 
 bool PhysicsWorld::Impl::TouchingNow(PairRecord& r) const {
@@ -244,7 +255,8 @@ void PhysicsWorld::Impl::Deliver(PairRecord& r, Phase phase) {
   Scratch* sides[2] = {&PushScratch(), &PushScratch()};
   for (int s = 0; s < 2; ++s) {
     GatherReceivers(sides[s]->receivers, cols[s], rbs[s], trigger);
-    if (!trigger)
+    // A side nobody listens to needs no collision, unless an enter may turn into its exit.
+    if (!trigger && (phase == Phase::Enter || !sides[s]->receivers.empty()))
       FillCollision(sides[s]->collision, r, *states[s], *states[1 - s], phase != Phase::Exit);
   }
   for (int s = 0; s < 2; ++s) {
@@ -317,10 +329,17 @@ void PhysicsWorld::Impl::DropPairs(PhysicsColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::DeliverMessages() {
+  // Only the pairs marked since they were last found resting; the rest would hear nothing. A
+  // handler's change marks the pairs it affects, and those later in the order are still seen.
   std::size_t n = pairs.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!pairWanted[i]) continue;
+    pairWanted[i] = 0;
     PairRecord& r = *pairs[i];
     if (r.dead) continue;
+    // Resting is only known from a look made while every body of the pair slept: then a
+    // trigger's overlap was tested, not taken from a contact the simulation left as it was.
+    bool asleep = !AnyAwake(r);
     bool now = TouchingNow(r);
     if (now && !r.reported) {
       r.reported = true;
@@ -339,6 +358,7 @@ void PhysicsWorld::Impl::DeliverMessages() {
       Unlink(r.b, &r);
       ++deadPairs;
     }
+    if (!r.dead && !(asleep && Resting(r))) pairWanted[i] = 1;
   }
 }
 
@@ -346,11 +366,15 @@ void PhysicsWorld::Impl::Compact() {
   if (deadPairs == 0) return;
   deadPairs = 0;
   std::size_t keep = 0;
-  for (PairRecord* r : pairs) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    PairRecord* r = pairs[i];
     if (r->dead) continue;
+    r->slot = keep;
+    pairWanted[keep] = pairWanted[i];
     pairs[keep++] = r;
   }
   pairs.resize(keep);
+  pairWanted.resize(keep);
   for (auto it = pairMap.begin(); it != pairMap.end();)
     it = it->second.dead ? pairMap.erase(it) : std::next(it);
 }

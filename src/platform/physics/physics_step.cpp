@@ -42,12 +42,17 @@ void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIter
 }
 
 void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
-  const GameObject& go = *cs.collider->gameObject();
+  const GameObject& go = *cs.gameObject;
   if (go.layer != cs.layer) {
     cs.layer = go.layer;
     for (b2Fixture* f : cs.fixtures) f->Refilter();
   }
-  const Transform& t = go.transform();
+  // Nothing on the way up to the root was set since the last look: the pose, scale and parent
+  // are exactly what they were.
+  const Transform& t = *cs.transform;
+  std::uint64_t version = t.hierarchyVersion();
+  if (version == cs.syncedVersion) return;
+  cs.syncedVersion = version;
   if (t.parent() != cs.builtParent) {
     cs.builtParent = t.parent();
     // Moved under another body (or out from under one): join that one.
@@ -69,6 +74,7 @@ void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
       if (!AcceptPose(p, rot, cs.refusalLogged, *cs.collider)) return;  // it stays where it was
       WakeTouching(cs);
       cs.body->SetTransform(ToB2(p), rot * kDegToRad);
+      WantPairs(cs);
       cs.builtPosition = p;
       cs.builtRotation = rot;
     }
@@ -82,7 +88,11 @@ void PhysicsWorld::Impl::SyncCollider(PhysicsColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::SyncBody(PhysicsBodyState& bs) {
-  const Transform& t = bs.rb->transform();
+  // A sleeping body nobody moved costs this one look.
+  const Transform& t = *bs.transform;
+  std::uint64_t version = t.hierarchyVersion();
+  if (version == bs.syncedVersion) return;
+  bs.syncedVersion = version;
   Vector2 p = PlanarPosition(t);
   float rot = t.rotation();
   if (p == bs.syncedPosition && rot == bs.syncedRotation) return;
@@ -90,6 +100,7 @@ void PhysicsWorld::Impl::SyncBody(PhysicsBodyState& bs) {
   // Game code moved the object: the body jumps there.
   bs.body->SetTransform(ToB2(p), rot * kDegToRad);
   bs.body->SetAwake(true);
+  WantPairs(bs);
   MarkSynced(bs);
 }
 
@@ -121,6 +132,7 @@ void PhysicsWorld::Impl::PrepareQueries() {
 }
 
 void PhysicsWorld::Impl::ApplyMoves(float dt) {
+  if (!anyMovePending) return;
   for (auto& owned : bodies) {
     PhysicsBodyState& bs = *owned;
     if (!bs.movePending && !bs.rotatePending) continue;
@@ -129,6 +141,7 @@ void PhysicsWorld::Impl::ApplyMoves(float dt) {
     float angle = bs.rotatePending ? bs.rotateTarget * kDegToRad : body->GetAngle();
     if (body->GetType() == b2_staticBody) {
       body->SetTransform(target, angle);
+      WantPairs(bs);
       bs.movePending = bs.rotatePending = false;
       continue;
     }
@@ -160,6 +173,13 @@ void PhysicsWorld::Impl::SyncAfterStep() {
     }
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();
+    bool moved = p != bs.writtenPosition;
+    bool turned = angle != bs.writtenAngle;
+    if (!moved && !turned) {
+      // Still where it was written (and so finite); an awake one's pairs are told they stay.
+      if (body->IsAwake()) WantPairs(bs);
+      continue;
+    }
     if (!IsFinite(FromB2(p)) || !IsFinite(angle)) {
       // A force too large for a float flung it to infinity: back to its last pose, at rest.
       // (The flag is cleared only when game code gives the body a finite pose.)
@@ -168,25 +188,37 @@ void PhysicsWorld::Impl::SyncAfterStep() {
       body->SetTransform(bs.writtenPosition, bs.writtenAngle);
       body->SetLinearVelocity({0, 0});
       body->SetAngularVelocity(0);
+      WantPairs(bs);
       continue;
     }
-    bool moved = p != bs.writtenPosition;
-    bool turned = angle != bs.writtenAngle;
-    if (!moved && !turned) continue;
+    // Its pairs are told about (stay), or may have ended (a body that came to rest inside a
+    // trigger in this very step).
+    WantPairs(bs);
     Transform& t = bs.rb->transform();
+    std::uint64_t before = t.hierarchyVersion();
     if (moved) t.SetPosition({p.x, p.y, t.position().z});
     if (turned) t.SetRotation(angle * kRadToDeg);
     MarkSynced(bs);
+    // Writing the pose touched neither the parent nor the scale: colliders on the body's own
+    // object that were in step before are in step now.
+    for (PhysicsColliderState* cs : bs.colliders)
+      if (cs->onBodyObject && cs->syncedVersion == before) cs->syncedVersion = bs.syncedVersion;
   }
+  anyMovePending = false;  // every move asked for before this step is done
 }
 
 void PhysicsWorld::Impl::ScanKinematicTriggers() {
   // The simulation makes no contacts between two bodies that are not dynamic, yet a kinematic
   // trigger (the camera) must still notice static triggers (lane markers) it passes.
   std::vector<b2Fixture*>& found = queryScratch;
-  for (auto& owned : bodies) {
-    PhysicsBodyState& bs = *owned;
-    if (bs.body->GetType() != b2_kinematicBody) continue;
+  if (kinematicStale) {
+    kinematicStale = false;
+    kinematicBodies.clear();
+    for (auto& owned : bodies)
+      if (owned->body->GetType() == b2_kinematicBody) kinematicBodies.push_back(owned.get());
+  }
+  for (PhysicsBodyState* kinematic : kinematicBodies) {
+    PhysicsBodyState& bs = *kinematic;
     const b2Transform& xf = bs.body->GetTransform();
     for (PhysicsColliderState* cs : bs.colliders) {
       for (b2Fixture* f : cs->fixtures) {
@@ -203,7 +235,9 @@ void PhysicsWorld::Impl::ScanKinematicTriggers() {
           if (!cs->trigger && !other->trigger) continue;
           if (!LayersCollide(cs->layer, other->layer)) continue;
           if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, gb->GetTransform())) continue;
-          FindOrCreatePair(cs, other).ownTouchStep = stepCount;
+          PairRecord& r = FindOrCreatePair(cs, other);
+          r.ownTouchStep = stepCount;
+          Want(r);
         }
       }
     }

@@ -153,6 +153,8 @@ PhysicsBodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody2D* rb) {
   auto owned = std::make_unique<PhysicsBodyState>();
   PhysicsBodyState* bs = owned.get();
   bs->rb = rb;
+  bs->world = this;
+  bs->transform = &rb->transform();
   bs->serial = nextSerial++;
   bs->index = bodies.size();
 
@@ -186,6 +188,7 @@ PhysicsBodyState* PhysicsWorld::Impl::EnsureBody(Rigidbody2D* rb) {
   rb->state_ = bs;
   bodies.push_back(std::move(owned));
   freshBodies.push_back(bs);
+  kinematicStale = true;
   MarkSynced(*bs);
 
   ReattachColliders(rb);
@@ -197,6 +200,7 @@ void PhysicsWorld::Impl::MarkSynced(PhysicsBodyState& bs) {
   const Transform& t = bs.rb->transform();
   bs.syncedPosition = PlanarPosition(t);
   bs.syncedRotation = t.rotation();
+  bs.syncedVersion = t.hierarchyVersion();
   bs.writtenPosition = bs.body->GetPosition();
   bs.writtenAngle = bs.body->GetAngle();
 }
@@ -217,6 +221,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody2D* rb) {
   bs->body = nullptr;
   freshBodies.erase(std::remove(freshBodies.begin(), freshBodies.end(), bs), freshBodies.end());
   SwapRemove(bodies, bs);
+  kinematicStale = true;
   // Colliders that stay find their next body (or become static).
   for (Collider2D* c : orphans)
     if (c->isActiveAndEnabled() && StillAttached(*c)) AddCollider(c);
@@ -243,6 +248,8 @@ void PhysicsWorld::Impl::AddCollider(Collider2D* c) {
   auto owned = std::make_unique<PhysicsColliderState>();
   PhysicsColliderState* cs = owned.get();
   cs->collider = c;
+  cs->gameObject = go;
+  cs->transform = &go->transform();
   cs->serial = nextSerial++;
   cs->index = colliders.size();
   cs->layer = go->layer;
@@ -294,20 +301,36 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D* c) {
 void PhysicsWorld::Impl::WakeTouching(PhysicsColliderState& cs) {
   if (cs.owner) {
     // A body in the air stays as it is (one made asleep keeps sleeping).
-    if (cs.body->GetContactList()) cs.body->SetAwake(true);
+    if (cs.body->GetContactList()) {
+      cs.body->SetAwake(true);
+      WantPairs(*cs.owner);
+    }
     return;
   }
-  for (b2ContactEdge* e = cs.body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  for (b2ContactEdge* e = cs.body->GetContactList(); e; e = e->next) {
+    e->other->SetAwake(true);
+    WantPairs(e->other);
+  }
+}
+
+void PhysicsWorld::Impl::WantPairs(b2Body* body) {
+  if (auto* bs = reinterpret_cast<const PhysicsBodyState*>(body->GetUserData().pointer))
+    return WantPairs(*bs);
+  // A static collider's own body.
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    if (const PhysicsColliderState* cs = ColliderOf(f)) WantPairs(*cs);
 }
 
 void PhysicsWorld::Impl::RebuildShapes(PhysicsColliderState& cs) {
   if (!cs.fixtures.empty()) WakeTouching(cs);
+  WantPairs(cs);
   for (b2Fixture* f : cs.fixtures) cs.body->DestroyFixture(f);
   cs.fixtures.clear();
   cs.shapeDirty = false;
 
   Collider2D& c = *cs.collider;
   const Transform& t = c.transform();
+  cs.syncedVersion = t.hierarchyVersion();
   Vector3 scale = t.lossyScale();
   cs.builtScale = {scale.x, scale.y};
   cs.builtParent = t.parent();
@@ -407,6 +430,8 @@ void PhysicsWorld::Impl::ApplyBodyType(PhysicsBodyState& bs) {
   // a trigger stays inside it without an exit and a second enter.
   bs.body->SetTransform(bs.body->GetPosition(), bs.body->GetAngle());
   bs.movePending = bs.rotatePending = false;
+  kinematicStale = true;
+  WantPairs(bs);
   ApplyMass(bs);
 }
 

@@ -2,10 +2,11 @@
 // The 2D physics world of the running engine: a system whose FixedStep runs after every
 // FixedUpdate of a fixed step. Each step it
 //   1. reads moved kinematic/static bodies and static colliders from their transforms and
-//      rebuilds changed shapes,
+//      rebuilds changed shapes (a transform whose version did not move is not read at all),
 //   2. advances the simulation by the fixed step,
 //   3. writes dynamic (and MovePosition-moved) bodies back to their transforms,
-//   4. delivers collision and trigger enter / stay / exit messages.
+//   4. delivers collision and trigger enter / stay / exit messages (pairs at rest, with every
+//      body asleep, are passed over until something about them changes).
 // Messages go to every Behaviour on the collider's object and, for collisions, on the object
 // of the rigid body the collider belongs to (when that is another object); objects that are
 // switched off or being destroyed hear nothing. Stay messages pause while every body of a pair

@@ -45,29 +45,44 @@ void LogRefused(const Component& who, const std::string& what);
 // (`logged` remembers), so that an object stuck at infinity does not log every step.
 bool AcceptPose(Vector2 position, float degrees, bool& logged, const Component& who);
 
+// The fields read in every step for every body and collider come first, so that a sleeping one
+// costs a single cache line here.
 struct PhysicsBodyState {
-  Rigidbody2D* rb = nullptr;
   b2Body* body = nullptr;
-  std::size_t index = 0;  // in Impl::bodies
-  std::uint32_t serial = 0;
-  std::vector<PhysicsColliderState*> colliders;
+  const Transform* transform = nullptr;  // the body's object's
+  std::uint64_t syncedVersion = 0;       // the transform's hierarchyVersion() at syncedPosition
+  // The simulation's pose as last written to the transform.
+  b2Vec2 writtenPosition{0, 0};
+  float writtenAngle = 0;
+  bool movePending = false;
+  bool rotatePending = false;
+  bool refusalLogged = false;  // see AcceptPose
   // The transform's pose as last read or written by the world; a difference means game code
   // moved the object.
   Vector2 syncedPosition{};
   float syncedRotation = 0;
-  bool movePending = false;
+  Rigidbody2D* rb = nullptr;
+  PhysicsWorld::Impl* world = nullptr;
+  std::size_t index = 0;  // in Impl::bodies
+  std::uint32_t serial = 0;
+  std::vector<PhysicsColliderState*> colliders;
   Vector2 moveTarget{};
-  bool rotatePending = false;
   float rotateTarget = 0;
   b2Vec2 velocityBeforeMove{0, 0};
   float angularVelocityBeforeMove = 0;
-  // The simulation's pose as last written to the transform.
-  b2Vec2 writtenPosition{0, 0};
-  float writtenAngle = 0;
-  bool refusalLogged = false;  // see AcceptPose
 };
 
 struct PhysicsColliderState {
+  const GameObject* gameObject = nullptr;  // the collider's
+  const Transform* transform = nullptr;    // the collider's object's
+  // The transform's hierarchyVersion() when it was last compared with the built pose below:
+  // while it stays, nothing needs comparing.
+  std::uint64_t syncedVersion = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool shapeDirty = false;
+  bool onBodyObject = false;   // on the same object as its rigid body
+  bool refusalLogged = false;  // see AcceptPose
   Collider2D* collider = nullptr;
   PhysicsBodyState* owner = nullptr;  // null: a static collider on its own static body
   b2Body* body = nullptr;             // the owner's body or the own static body
@@ -75,17 +90,12 @@ struct PhysicsColliderState {
   std::vector<PairRecord*> pairs;  // every contact record this collider is part of
   std::size_t index = 0;           // in Impl::colliders
   std::uint32_t serial = 0;
-  int layer = 0;
-  bool trigger = false;
-  bool shapeDirty = false;
-  bool onBodyObject = false;  // on the same object as its rigid body
   // What the shape was built for: the world pose (static colliders) or the pose relative to the
   // body (colliders on child objects), and the world scale.
   Vector2 builtPosition{};
   float builtRotation = 0;
   Vector2 builtScale{1, 1};
   const Transform* builtParent = nullptr;  // a new parent may mean another body
-  bool refusalLogged = false;              // see AcceptPose
 };
 
 // One touching simulation contact of a pair, with the impulses the solver reported for it in
@@ -102,6 +112,7 @@ struct PairRecord {
   PhysicsColliderState* a = nullptr;  // the lower serial
   PhysicsColliderState* b = nullptr;
   std::uint64_t key = 0;
+  std::size_t slot = 0;              // in Impl::pairs
   std::vector<ContactRef> contacts;  // touching simulation contacts between their shapes
   std::uint64_t ownTouchStep = 0;    // step in which our own kinematic scan saw them overlap
   bool trigger = false;
@@ -125,15 +136,23 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   std::vector<std::unique_ptr<PhysicsColliderState>> colliders;
   std::unordered_map<std::uint64_t, PairRecord> pairMap;
   std::vector<PairRecord*> pairs;  // in order of first touch
+  // Per pair (same index): whether the next delivery has to look at it. A pair is left alone
+  // only once a look found it resting (entered, touching, every body asleep, no scan of ours
+  // involved); whatever could change that marks it again (see Want).
+  std::vector<std::uint8_t> pairWanted;
   std::uint32_t nextSerial = 1;
   std::uint64_t stepCount = 0;
   bool anyShapeDirty = false;
+  bool anyMovePending = false;  // some body has a MovePosition / MoveRotation waiting
   bool matrixChanged = false;
   int deadPairs = 0;  // retired records waiting for Compact
   std::vector<b2Fixture*> queryScratch;
   // Joined since the last step.
   std::vector<PhysicsColliderState*> freshColliders;
   std::vector<PhysicsBodyState*> freshBodies;
+  // Kinematic bodies in the order of `bodies`, for the trigger scan; rebuilt when stale.
+  std::vector<PhysicsBodyState*> kinematicBodies;
+  bool kinematicStale = true;
 
   // Scratch for message delivery, one slot per nesting level (handlers may cause exits).
   struct Scratch {
@@ -196,6 +215,19 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
                 bool trigger, const Collision2D* last);
   // Ends every pair of the collider (exit messages for those that were reported).
   void DropPairs(PhysicsColliderState& cs);
+  // The pair, or every pair of the collider or body, must be looked at in the next delivery
+  // (or later in the running one): something that decides its messages may have changed.
+  void Want(PairRecord& r) { pairWanted[r.slot] = 1; }
+  void WantPairs(const PhysicsColliderState& cs) {
+    for (PairRecord* r : cs.pairs) Want(*r);
+  }
+  void WantPairs(const PhysicsBodyState& bs) {
+    for (const PhysicsColliderState* cs : bs.colliders) WantPairs(*cs);
+  }
+  // Every pair of whatever owns the simulation body (it woke, moved or lost contacts).
+  void WantPairs(b2Body* body);
+  // True when a look found nothing to tell and nothing will change until something is marked.
+  bool Resting(const PairRecord& r) const;
   Scratch& PushScratch();
   void PopScratch() { --depth; }
   void FillCollision(Collision2D& out, const PairRecord& r, const PhysicsColliderState& self,

@@ -23,6 +23,11 @@ bool Refused(const Rigidbody2D& rb, bool valid, const char* what, T value) {
   return !valid;
 }
 
+// The body woke, moved or will: its pairs' messages have to be worked out again.
+void Stirred(PhysicsBodyState* state) {
+  if (state) state->world->WantPairs(*state);
+}
+
 }  // namespace
 
 Rigidbody2D::Rigidbody2D() = default;
@@ -73,7 +78,9 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
   sleepMode_ = mode;
-  if (state_) state_->body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+  if (!state_) return;
+  state_->body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+  Stirred(state_);
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
@@ -96,6 +103,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
   state_->body->SetTransform(ToB2(p), state_->body->GetAngle());
   state_->movePending = false;
   if (PhysicsWorld::Impl* w = FindWorldImpl()) w->MarkSynced(*state_);
+  Stirred(state_);
 }
 
 float Rigidbody2D::rotation() const {
@@ -110,6 +118,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   state_->body->SetTransform(state_->body->GetPosition(), degrees * kDegToRad);
   state_->rotatePending = false;
   if (PhysicsWorld::Impl* w = FindWorldImpl()) w->MarkSynced(*state_);
+  Stirred(state_);
 }
 
 Vector2 Rigidbody2D::velocity() const {
@@ -119,10 +128,12 @@ Vector2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
   if (Refused(*this, IsFinite(v), "velocity", v)) return;
-  if (state_)
+  if (state_) {
     state_->body->SetLinearVelocity(ToB2(v));
-  else
+    Stirred(state_);
+  } else {
     pendingVelocity_ = v;
+  }
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -132,10 +143,12 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (Refused(*this, IsFinite(degreesPerSecond), "angularVelocity", degreesPerSecond)) return;
-  if (state_)
+  if (state_) {
     state_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
-  else
+    Stirred(state_);
+  } else {
     pendingAngularVelocity_ = degreesPerSecond;
+  }
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
@@ -144,6 +157,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     state_->body->ApplyLinearImpulseToCenter(ToB2(force), true);
   else
     state_->body->ApplyForceToCenter(ToB2(force), true);
+  Stirred(state_);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
@@ -154,6 +168,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
     state_->body->ApplyLinearImpulse(ToB2(force), ToB2(worldPoint), true);
   else
     state_->body->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+  Stirred(state_);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -162,6 +177,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     state_->body->ApplyAngularImpulse(torque, true);
   else
     state_->body->ApplyTorque(torque, true);
+  Stirred(state_);
 }
 
 void Rigidbody2D::MovePosition(Vector2 p) {
@@ -173,6 +189,7 @@ void Rigidbody2D::MovePosition(Vector2 p) {
   }
   state_->movePending = true;
   state_->moveTarget = p;
+  state_->world->anyMovePending = true;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
@@ -183,20 +200,25 @@ void Rigidbody2D::MoveRotation(float degrees) {
   }
   state_->rotatePending = true;
   state_->rotateTarget = degrees;
+  state_->world->anyMovePending = true;
 }
 
 void Rigidbody2D::Sleep() {
-  if (state_)
+  if (state_) {
     state_->body->SetAwake(false);
-  else
+    Stirred(state_);
+  } else {
     pendingSleep_ = true;
+  }
 }
 
 void Rigidbody2D::WakeUp() {
-  if (state_)
+  if (state_) {
     state_->body->SetAwake(true);
-  else
+    Stirred(state_);
+  } else {
     pendingSleep_ = false;
+  }
 }
 
 bool Rigidbody2D::IsSleeping() const {
