@@ -52,9 +52,8 @@ void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
   layout_.Build(surfaceWidth, surfaceHeight);
   for (const UiNode& node : layout_.nodes()) {
     if (node.alpha <= 0) continue;
-    GameObject& go = *node.object;
-    if (Image* image = go.GetComponent<Image>(); image && image->enabled()) DrawImage(node, *image);
-    if (Text* text = go.GetComponent<Text>(); text && text->enabled()) DrawText(node, *text);
+    if (node.image && node.image->enabled()) DrawImage(node, *node.image);
+    if (node.text && node.text->enabled()) DrawText(node, *node.text);
   }
   if (EventSystem* events = EventSystem::current())
     if (Selectable* focused = events->focused(); focused && focused->IsInteractable())
