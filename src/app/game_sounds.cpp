@@ -1,17 +1,28 @@
 #include "app/game_sounds.h"
 
+#include <string>
 #include <vector>
 
 #include "core/sounds.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/sound_list.h"
+#include "platform/data/asset_paths.h"
 #include "platform/objects/game_object.h"
 #include "platform/scenes/scene_manager.h"
 
 namespace ember::app {
 
+std::future<SoundFiles> ReadGameSoundsInBackground() {
+  // The asset root is read here, on the main thread; the worker only reads files.
+  return std::async(std::launch::async,
+                    [dir = AssetRoot().string()] { return ReadSoundFiles(dir, 2); });
+}
+
 int SetUpGameSounds() {
-  GameObject* node = BuildSoundsNode();
+  return SetUpGameSounds(ReadSoundFiles(AssetRoot().string()));
+}
+
+int SetUpGameSounds(SoundFiles files) {
+  GameObject* node = BuildSoundsNode(std::move(files));
   if (!node) return 0;
   DontDestroyOnLoad(node);
   std::vector<AudioSource*> sources;
@@ -24,6 +35,11 @@ int SetUpGameSounds() {
 
 SceneId LoadGameScene(std::string_view scene) {
   SetUpGameSounds();
+  return SceneManager::LoadScene(scene);
+}
+
+SceneId LoadGameScene(std::string_view scene, SoundFiles sounds) {
+  SetUpGameSounds(std::move(sounds));
   return SceneManager::LoadScene(scene);
 }
 

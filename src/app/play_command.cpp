@@ -1,6 +1,8 @@
 // `ember play` (and plain `ember`): the game in a window, on the start scene.
 #include <SDL.h>
 
+#include <cmath>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/render/window.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/clock.h"
+#include "platform/time/stopwatch.h"
 
 namespace ember::app {
 namespace {
@@ -29,6 +32,7 @@ struct PlayOptions {
   bool seedGiven = false;
   std::string driver = "opengl";
   bool log = false;
+  long frames = 0;  // 0: until the window is closed
 };
 
 [[noreturn]] void NoDisplay(const std::string& why) {
@@ -38,12 +42,37 @@ struct PlayOptions {
   throw CLI::RuntimeError(1);
 }
 
+// Where the time to the first frame goes, for the log ("start-up: window 80 ms, ...").
+class StartupTimes {
+ public:
+  void Mark(const char* stage) {
+    double now = watch_.ElapsedSeconds();
+    text_ += (text_.empty() ? "" : ", ") + std::string(stage) + " " +
+             std::to_string(std::lround((now - last_) * 1000)) + " ms";
+    last_ = now;
+  }
+  void Log() {
+    Debug::Log("Start-up: " + text_ + "; the first frame after " +
+               std::to_string(std::lround(last_ * 1000)) + " ms");
+  }
+
+ private:
+  Stopwatch watch_ = Stopwatch::StartNew();
+  double last_ = 0;
+  std::string text_;
+};
+
 void PlayInWindow(const PlayOptions& o) {
+  StartupTimes times;
+  // The sound files are read while the window opens (which waits on the display and the
+  // graphics driver).
+  std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
   std::string error;
   WindowOptions wo;
   wo.driver = o.driver;
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) NoDisplay(error);
+  times.Mark("window");
 
   SdlInput input;
   window->Attach(input);
@@ -52,17 +81,25 @@ void PlayInWindow(const PlayOptions& o) {
   engine.SetInputSource(&input);
   Window* w = window.get();
   engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
-  // No sound card is no reason not to play: the game runs on silently.
-  if (!engine.GetOrAddSystem<AudioSystem>()->OpenDevice())
-    std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
-  if (LoadGameScene(kStartScene) == kNoScene) {
+  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+  if (LoadGameScene(kStartScene, sounds.get()) == kNoScene) {
     std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
     throw CLI::RuntimeError(1);
   }
+  times.Mark("sounds and scene");
   PlayAgain playAgain;
-  while (!input.quitRequested()) {
+  for (long frame = 0; !input.quitRequested() && (o.frames <= 0 || frame < o.frames); ++frame) {
     playAgain.Frame();
     engine.Frame();
+    if (frame == 0) {
+      times.Mark("first frame");
+      times.Log();
+      // The sound card can take a while to answer, so it opens behind the first frame; until
+      // then the sounds play on unheard. No sound card is no reason not to play.
+      if (!audio->OpenDevice())
+        std::cerr << "ember play: no audio output (" << SDL_GetError()
+                  << "); playing without sound\n";
+    }
   }
 }
 
@@ -88,6 +125,8 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--renderer", o->driver, "SDL renderer to try first: opengl or software")
       ->capture_default_str();
   cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
+  cmd->add_option("--frames", o->frames, "Quit after this many frames (0: when the window closes)")
+      ->capture_default_str();
   cmd->callback([o] { RunPlay(*o); });
 }
 

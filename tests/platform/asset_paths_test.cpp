@@ -70,6 +70,28 @@ TEST_F(AssetLinks, ALinkThatPointsOutsideIsRefused) {
   fs::remove_all(outside);
 }
 
+TEST_F(AssetLinks, LinksDeepInsideAreFollowedToWhereTheyLead) {
+  fs::path outside = root.string() + "_outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "Secret.json") << "{}";
+  Write("templates/deep/Real.json", "{}");
+  // Relative links below real folders: one climbing out, one staying in.
+  fs::create_symlink("../../../" + outside.filename().string() + "/Secret.json",
+                     root / "templates" / "deep" / "Out.json");
+  fs::create_symlink("Real.json", root / "templates" / "deep" / "In.json");
+  // A folder link inside that leads to a folder holding a link out.
+  fs::create_directory_symlink(root / "templates" / "deep", root / "shortcut");
+
+  std::string error;
+  EXPECT_FALSE(ResolveAssetPath("deep/Out.json", error, "templates"));
+  EXPECT_EQ(error, "\"deep/Out.json\" leaves the assets folder (through a link)");
+  EXPECT_TRUE(ResolveAssetPath("deep/In.json", error, "templates")) << error;
+  EXPECT_TRUE(ResolveAssetPath("shortcut/Real.json", error)) << error;
+  EXPECT_FALSE(ResolveAssetPath("shortcut/Out.json", error));
+  EXPECT_TRUE(ResolveAssetPath("deep/NotThere/Below.json", error, "templates")) << error;
+  fs::remove_all(outside);
+}
+
 TEST(AssetRoot, OverrideThenEnvironmentThenTheBuildsFolder) {
   SetAssetRoot({});
   const char* before = std::getenv("EMBER_ASSETS");

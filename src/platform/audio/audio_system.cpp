@@ -43,7 +43,12 @@ AudioMixer& AudioSystem::mixer() {
 AudioClip* AudioSystem::LoadClip(const std::string& path, const std::string& name,
                                  std::string* error) {
   if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
-  WavResult wav = ReadWavFile(path);
+  return LoadClip(path, name, ReadWavFile(path), error);
+}
+
+AudioClip* AudioSystem::LoadClip(const std::string& path, const std::string& name, WavResult wav,
+                                 std::string* error) {
+  if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
   if (!wav.samples) {
     if (error) *error = wav.error;
     return nullptr;

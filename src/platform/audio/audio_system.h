@@ -12,6 +12,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/voice_mixer.h"
+#include "platform/audio/wav_reader.h"
 #include "platform/engine/engine_system.h"
 
 namespace ember {
@@ -31,6 +32,9 @@ class AudioSystem final : public EngineSystem {
 
   // A clip read from a WAV file, loaded once per path; null with `error` set on failure.
   AudioClip* LoadClip(const std::string& path, const std::string& name,
+                      std::string* error = nullptr);
+  // The same from what was read from `path` already (on a worker thread, say).
+  AudioClip* LoadClip(const std::string& path, const std::string& name, WavResult read,
                       std::string* error = nullptr);
   // A clip made from samples (synthesised in code or in tests); the system owns it.
   AudioClip* AddClip(std::string name, std::vector<float> data, int channels, int frequency);

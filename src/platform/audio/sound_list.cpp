@@ -1,8 +1,12 @@
 #include "platform/audio/sound_list.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -106,16 +110,49 @@ SoundList ReadSoundList(const std::string& assetsDir, bool checkFiles) {
   return out;
 }
 
-GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
-  SoundList list = ReadSoundList(assetsDir);
-  for (const std::string& error : list.errors) Debug::LogError(error);
+SoundFiles ReadSoundFiles(const std::string& assetsDir, int threads) {
+  SoundFiles out{assetsDir, ReadSoundList(assetsDir), {}};
+  std::vector<std::string> files;
+  for (const SoundListEntry& e : out.list.entries)
+    if (out.read.emplace(e.file, WavResult{}).second) files.push_back(e.file);
+  // Each file into its own slot, so the result does not depend on which thread read what.
+  std::vector<WavResult> read(files.size());
+  std::atomic<std::size_t> next = 0;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < files.size();)
+      read[i] = ReadWavFile((fs::path(assetsDir) / files[i]).string());
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t wanted = std::min(cores, static_cast<std::size_t>(std::max(1, threads)));
+  const std::size_t helpers = files.size() > 1 ? std::min(files.size(), wanted) - 1 : 0;
+  std::vector<std::thread> running;
+  try {
+    for (std::size_t i = 0; i < helpers; ++i) running.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones running and this one read the rest.
+  }
+  work();
+  for (std::thread& t : running) t.join();
+  for (std::size_t i = 0; i < files.size(); ++i) out.read[files[i]] = std::move(read[i]);
+  return out;
+}
+
+GameObject* BuildSoundsNode(SoundFiles files, Transform* parent) {
+  for (const std::string& error : files.list.errors) Debug::LogError(error);
   AudioSystem& audio = *Engine::Current().GetOrAddSystem<AudioSystem>();
   AudioMixer& mixer = audio.mixer();
   GameObject* node = GameObject::Create("Sounds");
   if (parent) node->transform().SetParent(parent, false);
-  for (const SoundListEntry& e : list.entries) {
+  for (const SoundListEntry& e : files.list.entries) {
     std::string error;
-    AudioClip* clip = audio.LoadClip((fs::path(assetsDir) / e.file).string(), e.name, &error);
+    std::string path = (fs::path(files.assetsDir) / e.file).string();
+    // A file named twice is used once: the second entry finds the clip (or reads the file
+    // again to tell why there is none).
+    AudioClip* clip = nullptr;
+    if (auto read = files.read.extract(e.file))
+      clip = audio.LoadClip(path, e.name, std::move(read.mapped()), &error);
+    else
+      clip = audio.LoadClip(path, e.name, &error);
     if (!clip) {
       Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + error);
       continue;
@@ -130,6 +167,10 @@ GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
     source->volume = e.volume;
   }
   return node;
+}
+
+GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
+  return BuildSoundsNode(ReadSoundFiles(assetsDir), parent);
 }
 
 GameObject* BuildSoundsNode(Transform* parent) {

@@ -1,6 +1,7 @@
 #include "platform/audio/wav_reader.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -106,9 +107,14 @@ WavResult ParseWav(std::span<const std::uint8_t> bytes) {
 WavResult ReadWavFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot open " + path);
+  // Room for the whole file at once: growing it as it comes costs little on one thread, but
+  // files read side by side then wait on each other in the allocator.
+  std::vector<std::uint8_t> bytes;
+  std::error_code ec;
+  auto expected = std::filesystem::file_size(path, ec);
+  if (!ec && expected < (std::uintmax_t{1} << 31)) bytes.reserve(expected);
   // istream::read turns a failed read (a folder opens, then cannot be read) into a bad stream;
   // reading through the stream's buffer directly would throw.
-  std::vector<std::uint8_t> bytes;
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk), in.gcount() > 0)
     bytes.insert(bytes.end(), chunk, chunk + in.gcount());

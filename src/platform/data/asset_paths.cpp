@@ -1,6 +1,7 @@
 #include "platform/data/asset_paths.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 
 namespace ember {
@@ -30,6 +31,34 @@ fs::path Canonical(const fs::path& p) {
 
 fs::path Lexical(const fs::path& p) {
   return fs::absolute(p).lexically_normal();
+}
+
+// The root made canonical, worked out once per root: every asset name passes through here.
+fs::path CanonicalRoot() {
+  static std::mutex mutex;
+  static fs::path root, canonical;
+  fs::path now = fs::absolute(AssetRoot());
+  std::lock_guard lock(mutex);
+  if (now != root || canonical.empty()) {
+    canonical = Canonical(now);
+    root = now;
+  }
+  return canonical;
+}
+
+// True when no part of `normal` below the (canonical) root is a link, so the path cannot lead
+// out of it. A few lstat calls per name, where making the whole path canonical takes many.
+bool NoLinkBelow(const fs::path& root, const fs::path& normal) {
+  fs::path at = root;
+  for (const fs::path& part : normal) {
+    if (part.empty() || part == ".") continue;
+    at /= part;
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(status)) return true;  // below what is not there, nothing is a link
+    if (fs::is_symlink(status)) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -68,10 +97,10 @@ std::optional<fs::path> ResolveAssetPath(std::string_view name, std::string& err
     error = quoted + " leaves the assets folder";
     return std::nullopt;
   }
-  fs::path root = Canonical(fs::absolute(AssetRoot()));
+  fs::path root = CanonicalRoot();
   fs::path full = root / normal;
   // Symlinks are followed as far as the path exists: the real target must stay inside too.
-  if (!IsInside(root, Canonical(full))) {
+  if (!NoLinkBelow(root, normal) && !IsInside(root, Canonical(full))) {
     error = quoted + " leaves the assets folder (through a link)";
     return std::nullopt;
   }

@@ -9,11 +9,10 @@
 //
 // Either way the outline is made from the opaque pixels of the region, unless the file gives
 // its own "physicsShape". `ember check` builds every sprite file under sprites/.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +21,9 @@
 #include "platform/data/asset_paths.h"
 #include "platform/data/data_check.h"
 #include "platform/data/json_fields.h"
+#include "platform/render/picture_pixels.h"
 #include "platform/render/sprite.h"
-#include "platform/render/sprite_outline.h"
+#include "platform/render/sprite_outline_cache.h"
 #include "platform/scenes/scene_loader.h"
 
 namespace ember {
@@ -31,33 +31,51 @@ namespace {
 
 constexpr float kPixelsPerUnit = 100;
 
-// The picture as RGBA pixels; null (with an error for `file`, at `path`) when it cannot be read.
-SDL_Surface* LoadRgba(const std::filesystem::path& picture, const std::string& file,
-                      const std::string& path, DataErrors& errors) {
-  SDL_Surface* loaded = IMG_Load(picture.c_str());
-  if (!loaded) {
-    errors.Add(file, path, std::string("cannot read the picture: ") + IMG_GetError());
-    return nullptr;
+// A picture file's bytes, its size and the outlines of regions of it: from the build's outline
+// cache when the bytes are the ones it was made from, else decoded (once) from the bytes.
+class Picture {
+ public:
+  // False (with an error for `file`, at `path`) when the picture cannot be read.
+  bool Open(const std::filesystem::path& picture, const std::string& file, const std::string& path,
+            DataErrors& errors) {
+    std::ifstream in(picture, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      errors.Add(file, path, "cannot read the picture: cannot open " + picture.string());
+      return false;
+    }
+    bytes_ = text.str();
+    extension_ = picture.extension().string();
+    cached_ = SpriteOutlineCache::OfAssetRoot().Find(PictureKey::Of(bytes_));
+    return cached_ || Decode(file, path, errors);
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) errors.Add(file, path, std::string("cannot convert the picture: ") + SDL_GetError());
-  return rgba;
-}
+  int width() const { return cached_ ? cached_->width : pixels_->width(); }
+  int height() const { return cached_ ? cached_->height : pixels_->height(); }
 
-// The outline of the opaque pixels of `rect` (whole pixels of the picture).
-std::vector<Vector2> RegionOutline(SDL_Surface* rgba, const Sprite& sprite) {
-  const Rect& r = sprite.rect();
-  const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
-  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
-  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                      static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch;
-    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = row[(x0 + x) * 4 + 3];
+  // The outline of the opaque pixels of the sprite's region; empty when none is opaque (or the
+  // picture, not in the cache, cannot be decoded after all).
+  std::vector<Vector2> Outline(const Sprite& sprite, const std::string& file,
+                               const std::string& path, DataErrors& errors) {
+    OutlineRegion region{sprite.rect(), sprite.pivot(), sprite.pixelsPerUnit()};
+    if (cached_)
+      if (const std::vector<Vector2>* outline = cached_->Find(region)) return *outline;
+    if (!pixels_ && !Decode(file, path, errors)) return {};
+    return pixels_->Outline(region.rect, region.pivot, region.pixelsPerUnit);
   }
-  return OutlineFromAlpha(alpha.data(), w, h, sprite.pivot(), sprite.pixelsPerUnit());
-}
+
+ private:
+  bool Decode(const std::string& file, const std::string& path, DataErrors& errors) {
+    std::string error;
+    pixels_ = PicturePixels::Decode(bytes_, extension_, error);
+    if (!pixels_) errors.Add(file, path, error);
+    return pixels_ != nullptr;
+  }
+
+  std::string bytes_, extension_;
+  const CachedPicture* cached_ = nullptr;
+  std::unique_ptr<PicturePixels> pixels_;
+};
 
 LoadedAsset Own(std::unique_ptr<Sprite> sprite) {
   LoadedAsset out;
@@ -68,14 +86,15 @@ LoadedAsset Own(std::unique_ptr<Sprite> sprite) {
 
 LoadedAsset LoadSpriteFile(const std::filesystem::path& file, const std::string&, AssetCache&,
                            DataErrors& errors) {
-  SDL_Surface* rgba = LoadRgba(file, AssetDisplayName(file), "", errors);
-  if (!rgba) return {};
-  auto sprite = Sprite::Create(file.stem().string(), AssetDisplayName(file),
-                               Rect{0, 0, static_cast<float>(rgba->w), static_cast<float>(rgba->h)},
-                               {0.5f, 0.5f}, kPixelsPerUnit);
-  std::vector<Vector2> outline = RegionOutline(rgba, *sprite);
+  Picture picture;
+  const std::string name = AssetDisplayName(file);
+  if (!picture.Open(file, name, "", errors)) return {};
+  auto sprite = Sprite::Create(
+      file.stem().string(), name,
+      Rect{0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())},
+      {0.5f, 0.5f}, kPixelsPerUnit);
+  std::vector<Vector2> outline = picture.Outline(*sprite, name, "", errors);
   if (!outline.empty()) sprite->OverridePhysicsShape({outline});
-  SDL_FreeSurface(rgba);
   return Own(std::move(sprite));
 }
 
@@ -120,19 +139,19 @@ std::unique_ptr<Sprite> BuildSpriteRegion(const nlohmann::json& doc, const std::
                sprite->hasTexture() ? whyNot : "expected the picture the sprite is a region of");
     return nullptr;
   }
-  SDL_Surface* rgba = LoadRgba(*picture, file, "/fields/texture", errors);
-  if (!rgba) return nullptr;
+  Picture pixels;
+  if (!pixels.Open(*picture, file, "/fields/texture", errors)) return nullptr;
   const Rect& r = sprite->rect();
   if (!WholePixels(r) || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
-      r.xMax() > static_cast<float>(rgba->w) || r.yMax() > static_cast<float>(rgba->h)) {
+      r.xMax() > static_cast<float>(pixels.width()) ||
+      r.yMax() > static_cast<float>(pixels.height())) {
     errors.Add(file, "/fields/rect",
-               "expected whole pixels inside the picture's " + std::to_string(rgba->w) + " x " +
-                   std::to_string(rgba->h));
+               "expected whole pixels inside the picture's " + std::to_string(pixels.width()) +
+                   " x " + std::to_string(pixels.height()));
   } else if (sprite->physicsShapes().empty()) {
-    std::vector<Vector2> outline = RegionOutline(rgba, *sprite);
+    std::vector<Vector2> outline = pixels.Outline(*sprite, file, "/fields/texture", errors);
     if (!outline.empty()) sprite->OverridePhysicsShape({outline});
   }
-  SDL_FreeSurface(rgba);
   return errors.size() == before ? std::move(sprite) : nullptr;
 }
 

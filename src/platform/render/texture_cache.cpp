@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
+#include "platform/render/svg_size.h"
 
 namespace ember {
 namespace {
@@ -20,20 +25,42 @@ bool EndsWith(const std::string& s, const char* suffix) {
                                      [](char a, char b) { return std::tolower(a) == b; });
 }
 
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return in ? bytes.str() : std::string();
+}
+
 SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nativeW,
                      float& nativeH) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* native = IMG_LoadSVG_RW(rw);
-  if (!native) {
-    SDL_RWclose(rw);
+  std::string text = ReadFile(file);
+  if (text.empty()) {
+    SDL_SetError("cannot read the file");
     return nullptr;
   }
-  nativeW = static_cast<float>(native->w);
-  nativeH = static_cast<float>(native->h);
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!rw) return nullptr;
+  // The native size is read from the file when it says so plainly; otherwise the picture is
+  // drawn once at its own size to learn it.
+  SDL_Surface* native = nullptr;
+  if (std::optional<SvgSize> declared = ReadSvgSize(text)) {
+    nativeW = static_cast<float>(declared->width);
+    nativeH = static_cast<float>(declared->height);
+  } else {
+    native = IMG_LoadSVG_RW(rw);
+    if (!native) {
+      SDL_RWclose(rw);
+      return nullptr;
+    }
+    nativeW = static_cast<float>(native->w);
+    nativeH = static_cast<float>(native->h);
+  }
   int w = std::clamp(static_cast<int>(std::ceil(nativeW * scale)), 1, kMaxTextureSide);
   int h = std::clamp(static_cast<int>(std::ceil(nativeH * scale)), 1, kMaxTextureSide);
-  if (w == native->w && h == native->h) {
+  if (w == static_cast<int>(nativeW) && h == static_cast<int>(nativeH)) {
+    if (!native) native = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     return native;
   }

@@ -142,6 +142,46 @@ TEST_F(BadListFixture, MissingOrBrokenFiles) {
   EXPECT_NE(checked.errors[0].find("Gone"), std::string::npos);
 }
 
+TEST_F(BadListFixture, FilesReadOnManyThreadsAreTheFilesReadOneByOne) {
+  std::filesystem::create_directories(dir / "sounds");
+  for (const char* file : {"click.wav", "boost.wav"})
+    std::filesystem::copy_file(std::filesystem::path(EMBER_ASSETS_DIR) / "sounds" / file,
+                               dir / "sounds" / file);
+  Write(R"({"sounds": [
+    {"name": "Click", "file": "sounds/click.wav", "group": "Sfx"},
+    {"name": "Boost", "file": "sounds/boost.wav", "group": "Sfx"},
+    {"name": "Gone", "file": "sounds/gone.wav", "group": "Sfx"},
+    {"name": "Click again", "file": "sounds/click.wav", "group": "Sfx"}
+  ]})");
+  SoundFiles alone = ReadSoundFiles(dir.string(), 1), together = ReadSoundFiles(dir.string(), 4);
+  ASSERT_EQ(together.read.size(), 3u);  // a file named twice is read once
+  for (const auto& [file, read] : alone.read) {
+    SCOPED_TRACE(file);
+    const WavResult& other = together.read.at(file);
+    EXPECT_EQ(read.error, other.error);
+    ASSERT_EQ(read.samples.has_value(), other.samples.has_value());
+    if (read.samples) {
+      EXPECT_EQ(read.samples->data, other.samples->data);
+    }
+  }
+  EXPECT_FALSE(together.read.at("sounds/gone.wav").samples);
+
+  // The node is built from what was read: one clip per file, the missing one left out.
+  Engine engine;
+  GameObject* node = BuildSoundsNode(std::move(together));
+  ASSERT_NE(node, nullptr);
+  std::vector<AudioClip*> clips;
+  std::vector<std::string> names;
+  for (Transform* child : node->transform().children()) {
+    names.push_back(child->gameObject()->name);
+    clips.push_back(child->gameObject()->GetComponent<AudioSource>()->clip.Get());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Click", "Boost", "Click again"}));
+  ASSERT_EQ(clips.size(), 3u);
+  EXPECT_EQ(clips[0], clips[2]);
+  EXPECT_EQ(clips[1]->data(), alone.read.at("sounds/boost.wav").samples->data);
+}
+
 TEST(SoundsNode, OneChildPerSoundWithItsClipAndGroup) {
   Engine engine;
   GameObject* node = BuildSoundsNode(EMBER_ASSETS_DIR);
