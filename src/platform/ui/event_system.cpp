@@ -25,8 +25,7 @@ Ref<EventSystem> instance;
 // Whether the node itself takes a press: a raycast-target image, or a control.
 bool IsTarget(const UiNode& node) {
   if (!node.blocksRaycasts) return false;
-  Image* image = node.object->GetComponent<Image>();
-  if (image && image->enabled() && image->raycastTarget) return true;
+  if (node.image && node.image->enabled() && node.image->raycastTarget) return true;
   Selectable* control = node.object->GetComponent<Selectable>();
   return control && control->enabled();
 }

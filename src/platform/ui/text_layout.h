@@ -12,8 +12,15 @@ namespace ember {
 
 class Text;
 
+// The rows of a line's picture that hold ink (from the glyphs' metrics, a pixel of margin):
+// the rows above and below are transparent and need not be drawn.
+struct InkRows {
+  int top = 0, bottom = 0;  // bottom is one past the last row
+};
+
 struct TextLines {
   std::vector<std::string> lines;
+  std::vector<InkRows> ink;  // one per line
 };
 
 class TextLayoutCache {
@@ -28,6 +35,7 @@ class TextLayoutCache {
 
   static void Break(const std::string& text, TTF_Font* font, bool wrap, int width,
                     std::vector<std::string>& out);
+  static InkRows InkOf(const std::string& line, TTF_Font* font);
 
  private:
   struct Entry {

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/objects/game_object.h"
+#include "platform/render/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_registry.h"
 
@@ -32,8 +34,28 @@ void UiLayout::Build(int surfaceWidth, int surfaceHeight) {
 void UiLayout::Visit(GameObject& object, const Rect& parentRect, const Mapping& parentMap,
                      const UiNode& parentNode) {
   if (!object.activeSelf() || object.destroyPending()) return;
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  Canvas* own = object.GetComponent<Canvas>();
+  // One look at the components (these types are final: the name tells the type), cheaper
+  // than a search per type, and the painter takes its image and text from the node.
+  RectTransform* rt = nullptr;
+  Canvas* own = nullptr;
+  CanvasGroup* group = nullptr;
+  Image* image = nullptr;
+  Text* text = nullptr;
+  components_.clear();
+  object.GetComponents<Component>(components_);
+  for (Component* c : components_) {
+    std::string_view type = c->TypeName();
+    if (!rt && type == RectTransform::kTypeName)
+      rt = static_cast<RectTransform*>(c);
+    else if (!own && type == Canvas::kTypeName)
+      own = static_cast<Canvas*>(c);
+    else if (!group && type == CanvasGroup::kTypeName)
+      group = static_cast<CanvasGroup*>(c);
+    else if (!image && type == Image::kTypeName)
+      image = static_cast<Image*>(c);
+    else if (!text && type == Text::kTypeName)
+      text = static_cast<Text*>(c);
+  }
   bool root = own && parentNode.object == nullptr;
   Rect local = root || !rt ? parentRect : rt->LayoutIn(parentRect);
 
@@ -56,7 +78,9 @@ void UiLayout::Visit(GameObject& object, const Rect& parentRect, const Mapping& 
   node.rect = {std::fmin(x0, x1) * canvasScale_, surfaceHeight_ - std::fmax(y0, y1) * canvasScale_,
                std::fabs(x1 - x0) * canvasScale_, std::fabs(y1 - y0) * canvasScale_};
   node.pixelsPerUnit = canvasScale_ * std::fabs(map.sy);
-  if (CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+  node.image = image;
+  node.text = text;
+  if (group && group->enabled()) {
     node.alpha *= group->alpha;
     node.interactable = node.interactable && group->interactable;
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;

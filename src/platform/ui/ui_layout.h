@@ -10,8 +10,10 @@
 namespace ember {
 
 class Canvas;
+class Component;
 class GameObject;
-class RectTransform;
+class Image;
+class Text;
 
 struct UiNode {
   GameObject* object = nullptr;
@@ -22,6 +24,8 @@ struct UiNode {
   float alpha = 1;           // every CanvasGroup above multiplied
   bool interactable = true;  // every CanvasGroup above allows it
   bool blocksRaycasts = true;
+  Image* image = nullptr;  // the object's own, if it has one
+  Text* text = nullptr;
 };
 
 class UiLayout {
@@ -41,6 +45,7 @@ class UiLayout {
              const UiNode& parentNode);
 
   std::vector<UiNode> nodes_;
+  std::vector<Component*> components_;  // of the object being visited
   float canvasScale_ = 1;
   float surfaceHeight_ = 1;
 };

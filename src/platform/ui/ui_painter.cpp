@@ -52,9 +52,8 @@ void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
   layout_.Build(surfaceWidth, surfaceHeight);
   for (const UiNode& node : layout_.nodes()) {
     if (node.alpha <= 0) continue;
-    GameObject& go = *node.object;
-    if (Image* image = go.GetComponent<Image>(); image && image->enabled()) DrawImage(node, *image);
-    if (Text* text = go.GetComponent<Text>(); text && text->enabled()) DrawText(node, *text);
+    if (node.image && node.image->enabled()) DrawImage(node, *node.image);
+    if (node.text && node.text->enabled()) DrawText(node, *node.text);
   }
   if (EventSystem* events = EventSystem::current())
     if (Selectable* focused = events->focused(); focused && focused->IsInteractable())
@@ -255,14 +254,21 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
   for (std::size_t i = 0; i < count; ++i) {
     const TextLinePicture* line = context_.fonts->Line(font, laid.lines[i]);
     if (!line) continue;
+    // Only the rows with ink: blending the transparent rest costs as much on the CPU.
+    InkRows ink = laid.ink[i];
+    ink.bottom = std::min(ink.bottom, line->height);
+    if (ink.bottom <= ink.top) continue;
+    SDL_Rect src{0, ink.top, line->width, ink.bottom - ink.top};
     float w = static_cast<float>(line->width) * stretch;
-    float h = static_cast<float>(line->height) * stretch;
+    float h = static_cast<float>(src.h) * stretch;
     // Whole pixels: glyphs drawn between pixels blur.
-    SDL_FRect dst{std::round(r.x + (r.width - w) * 0.5f * static_cast<float>(column)),
-                  std::round(top + skip * static_cast<float>(i)), std::round(w), std::round(h)};
+    SDL_FRect dst{
+        std::round(r.x + (r.width - w) * 0.5f * static_cast<float>(column)),
+        std::round(top + skip * static_cast<float>(i) + static_cast<float>(ink.top) * stretch),
+        std::round(w), std::round(h)};
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line->texture, c.a);
-    SDL_RenderCopyF(context_.renderer, line->texture, nullptr, &dst);
+    SDL_RenderCopyF(context_.renderer, line->texture, &src, &dst);
     ++drawCalls_;
   }
 }

@@ -244,6 +244,25 @@ TEST_F(UiDrawingTest, TextsAreAlignedInTheirRectangles) {
   EXPECT_NEAR(box.y + box.height / 2, 50, 6);
 }
 
+TEST_F(UiDrawingTest, OnlyTheRowsWithInkAreDrawnAndNoInkIsLost) {
+  // Canvas units are pixels here: the text is rasterised at 40 pixels.
+  TextIn(*canvas, "Åg", TextAnchor::UpperLeft, 40);
+  Draw();
+  const Rect drawn = BrightBox();
+  ASSERT_GT(drawn.height, 20);
+  // The whole line picture, blitted as it is.
+  FontCache& fonts = system->fonts();
+  const TextLinePicture* line = fonts.Line(fonts.Font("DejaVu Sans", false, 40), "Åg");
+  ASSERT_TRUE(line);
+  SDL_SetRenderDrawColor(surface->renderer(), 0, 0, 0, 255);
+  SDL_RenderClear(surface->renderer());
+  SDL_FRect whole{0, 0, static_cast<float>(line->width), static_cast<float>(line->height)};
+  SDL_SetTextureColorMod(line->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(line->texture, 255);
+  SDL_RenderCopyF(surface->renderer(), line->texture, nullptr, &whole);
+  EXPECT_EQ(BrightBox(), drawn) << "the ring of the Å and the tail of the g are all there";
+}
+
 TEST_F(UiDrawingTest, LongTextsWrapInsideTheirWidth) {
   RectTransform* column = Element(*canvas, "Column", {0, 0}, {0.5f, 1});
   Text* text =
