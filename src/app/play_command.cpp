@@ -40,11 +40,11 @@ struct PlayOptions {
 
 void PlayInWindow(const PlayOptions& o) {
   Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
-  std::string error;
   WindowOptions wo;
   wo.driver = o.driver;
-  std::unique_ptr<Window> window = Window::Open(wo, error);
-  if (!window) NoDisplay(error);
+  Result<std::unique_ptr<Window>> opened = Window::Open(wo);
+  if (!opened) NoDisplay(opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
 
   SdlInput input;
   window->Attach(input);

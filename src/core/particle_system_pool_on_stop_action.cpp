@@ -1,13 +1,10 @@
 #include "core/particle_system_pool_on_stop_action.h"
 
 #include "core/pool.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(ParticleSystemPoolOnStopAction);
 
 void ParticleSystemPoolOnStopAction::Awake() {
   ps = gameObject()->GetComponent<ParticleSystem>();

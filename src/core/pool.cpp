@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Pool);
 namespace {
 
 constexpr std::size_t kExpectedCopies = 1000;

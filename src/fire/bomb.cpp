@@ -8,7 +8,6 @@
 #include "core/sounds.h"
 #include "core/vector3_extensions.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/collider2d.h"
@@ -19,8 +18,6 @@
 #include "player/player.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Bomb);
 
 namespace {
 

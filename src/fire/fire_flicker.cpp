@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/time/time.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireFlicker);
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
-#include "platform/data/component_registry.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/physics2d.h"
@@ -15,8 +14,6 @@
 #include "platform/time/time.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireSystem);
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -17,8 +16,6 @@
 #include "world/game_camera.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireWall);
 
 namespace {
 

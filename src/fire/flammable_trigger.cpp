@@ -1,12 +1,9 @@
 #include "fire/flammable_trigger.h"
 
 #include "fire/fire_system.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FlammableTrigger);
 
 void FlammableTrigger::Awake() {
   Collider2D* collider = gameObject()->GetComponent<Collider2D>();

@@ -5,15 +5,12 @@
 #include "core/component_extensions.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/time/time.h"
 #include "player/player.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Sprinkler);
 
 namespace {
 

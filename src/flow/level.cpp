@@ -9,7 +9,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "graphics/extrude_sprite.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics2d.h"
@@ -190,7 +189,5 @@ void Level::CullFallenBodies() {
       SetActiveIfNeeded(*body, false);
   }
 }
-
-EMBER_REGISTER_COMPONENT(Level);
 
 }  // namespace ember

@@ -4,7 +4,6 @@
 
 #include "core/component_extensions.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
@@ -56,7 +55,5 @@ void Pickup::OnTriggerEnter2D(Collider2D& other) {
   if (Level* level = Level::Instance.Get()) level->PickedUp(this);
   SetActiveIfNeeded(*gameObject(), false);
 }
-
-EMBER_REGISTER_COMPONENT(Pickup);
 
 }  // namespace ember

@@ -8,7 +8,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/collision2d.h"
@@ -316,7 +315,5 @@ Vector2 Player::Velocity() const {
   if (Rigidbody2D* b = body.Get()) return b->velocity();
   return Vector2::zero();
 }
-
-EMBER_REGISTER_COMPONENT(Player);
 
 }  // namespace ember

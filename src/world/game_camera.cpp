@@ -2,7 +2,6 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/post_process_layer.h"
@@ -10,8 +9,6 @@
 #include "platform/time/time.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(GameCamera);
 
 GameCamera::GameCamera() = default;
 GameCamera::~GameCamera() = default;

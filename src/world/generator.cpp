@@ -8,7 +8,6 @@
 #include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/render/camera.h"
@@ -19,8 +18,6 @@
 #include "world/parallax.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Generator);
 
 namespace {
 

@@ -114,12 +114,12 @@ GameObject* BuildSoundsNode(const std::string& assetsDir, Transform* parent) {
   GameObject* node = GameObject::Create("Sounds");
   if (parent) node->transform().SetParent(parent, false);
   for (const SoundListEntry& e : list.entries) {
-    std::string error;
-    AudioClip* clip = audio.LoadClip((fs::path(assetsDir) / e.file).string(), e.name, &error);
-    if (!clip) {
-      Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + error);
+    Result<AudioClip*> loaded = audio.LoadClip((fs::path(assetsDir) / e.file).string(), e.name);
+    if (!loaded) {
+      Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + loaded.error());
       continue;
     }
+    AudioClip* clip = *loaded;
     GameObject* child = GameObject::Create(e.name);
     child->transform().SetParent(&node->transform(), false);
     auto* source = child->AddComponent<AudioSource>();

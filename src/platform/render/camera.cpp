@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Camera);
 
 void Camera::OnEnable() {
   if (RenderRegistry* registry = RenderRegistry::Current()) registry->cameras.Add(this);

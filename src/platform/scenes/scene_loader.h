@@ -27,7 +27,7 @@
 //     "children": [ OBJECT, ... ] }
 //
 // COMPONENT: { "type": "Rigidbody2D", "FieldName": value, ... }
-//   "type" is the registered component name (EMBER_REGISTER_COMPONENT); every other key is one
+//   "type" is the registered component name (its module's list); every other key is one
 //   of that component's saved fields (its Fields(v) declaration, "enabled" included). Fields
 //   left out keep the component's defaults. An unknown key is an error.
 //

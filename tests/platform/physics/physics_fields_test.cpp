@@ -31,7 +31,7 @@ class PhysicsFieldsTest : public ::testing::TestWithParam<FieldsCase> {};
 
 TEST_P(PhysicsFieldsTest, RegisteredWithItsSavedFields) {
   const FieldsCase& c = GetParam();
-  std::unique_ptr<Component> made = ComponentRegistry::Create(c.type);
+  std::unique_ptr<Component> made = ComponentRegistry::Shared().Create(c.type);
   ASSERT_NE(made, nullptr) << c.type;
   EXPECT_EQ(made->TypeName(), c.type);
   FieldNames names;
