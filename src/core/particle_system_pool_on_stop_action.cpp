@@ -7,13 +7,13 @@
 namespace ember {
 
 void ParticleSystemPoolOnStopAction::Awake() {
-  ps = gameObject()->GetComponent<ParticleSystem>();
-  if (ps) ps->stopAction = ParticleSystemStopAction::Callback;
+  ps_ = gameObject()->GetComponent<ParticleSystem>();
+  if (ps_) ps_->stopAction = ParticleSystemStopAction::Callback;
 }
 
 void ParticleSystemPoolOnStopAction::OnParticleSystemStopped() {
   Debug::Log("OnParticleSystemStopped " + gameObject()->name, gameObject());
-  Pool::Instance().ReturnToPool(ps);
+  Pool::Instance().ReturnToPool(ps_);
 }
 
 }  // namespace ember

@@ -6,7 +6,7 @@ namespace ember {
 class SpringOne {
  public:
   SpringOne() = default;
-  SpringOne(float spring_, float damp_) : spring(spring_), damp(damp_) {}
+  SpringOne(float spring, float damp) : spring(spring), damp(damp) {}
 
   float target = 0;
   float current = 0;

@@ -7,7 +7,7 @@ namespace ember {
 class SpringVector2 {
  public:
   SpringVector2() = default;
-  SpringVector2(float spring_, float damp_) : spring(spring_), damp(damp_) {}
+  SpringVector2(float spring, float damp) : spring(spring), damp(damp) {}
 
   Vector2 target;
   Vector2 current;

@@ -9,7 +9,7 @@ void FlammableTrigger::Awake() {
   Collider2D* collider = gameObject()->GetComponent<Collider2D>();
   if (!collider) collider = gameObject()->AddComponent<BoxCollider2D>();
   collider->SetIsTrigger(true);
-  area = collider;
+  area_ = collider;
 }
 
 void FlammableTrigger::OnTriggerStay2D(Collider2D& other) {

@@ -30,8 +30,8 @@ namespace ember {
 // The state's name as written in the log ("WaitingToPlay"); "Unknown" for a number out of range.
 inline std::string_view GameStateName(GameState state) {
   int i = static_cast<int>(state);
-  if (i < 0 || i >= EnumNames<GameState>::count) return "Unknown";
-  return EnumNames<GameState>::names[i];
+  if (i < 0 || i >= EnumNames<GameState>::kCount) return "Unknown";
+  return EnumNames<GameState>::kNames[i];
 }
 
 }  // namespace ember

@@ -10,7 +10,7 @@ ComponentRegistry& Filling() {
 
 void EnsureModulesRegistered() {
   // Thread-safe once: a background scene load may be the first to ask.
-  [[maybe_unused]] static const bool registered = (RegisterModules(Filling()), true);
+  [[maybe_unused]] static const bool kRegistered = (RegisterModules(Filling()), true);
 }
 
 ComponentRegistry& ComponentRegistry::Shared() {

@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"enabled", "isTrigger", "offset", "friction", "bounciness", "points"}}));
 
 TEST(PhysicsFieldsTest, BodyTypesAreNamedInData) {
-  ASSERT_EQ(EnumNames<RigidbodyType2D>::count, 3);
-  EXPECT_STREQ(EnumNames<RigidbodyType2D>::names[1], "Kinematic");
-  EXPECT_STREQ(EnumNames<RigidbodySleepMode2D>::names[2], "StartAsleep");
+  ASSERT_EQ(EnumNames<RigidbodyType2D>::kCount, 3);
+  EXPECT_STREQ(EnumNames<RigidbodyType2D>::kNames[1], "Kinematic");
+  EXPECT_STREQ(EnumNames<RigidbodySleepMode2D>::kNames[2], "StartAsleep");
 }
 
 }  // namespace
