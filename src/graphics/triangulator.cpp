@@ -44,7 +44,7 @@ std::vector<int> Triangulator::Triangulate() const {
   std::vector<int> indices;
   const int n = static_cast<int>(points_.size());
   if (n < 3) return indices;
-  indices.reserve(static_cast<std::size_t>(3 * (n - 2)));
+  indices.reserve(3 * static_cast<std::size_t>(n - 2));
 
   // Clip on a counter-clockwise working order, whichever way the outline runs.
   std::vector<int> order(static_cast<std::size_t>(n));

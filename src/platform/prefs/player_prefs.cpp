@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 // a folder that fills up.
 constexpr int kCopiesKeptAside = 5;
 
-struct PrefsState {
+// nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
+struct PrefsState {  // NOLINT(bugprone-exception-escape)
   PrefValues values;
   fs::path path;
   // A newer version's file: its version, fields and entries this version does not understand.

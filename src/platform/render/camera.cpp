@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/objects/game_object.h"
 #include "platform/render/render_registry.h"
@@ -48,11 +49,11 @@ Rect Camera::pixelRect(int screenWidth, int screenHeight) const {
 }
 
 int Camera::pixelWidth() const {
-  return static_cast<int>(pixelRect().width + 0.5f);
+  return static_cast<int>(std::lround(pixelRect().width));
 }
 
 int Camera::pixelHeight() const {
-  return static_cast<int>(pixelRect().height + 0.5f);
+  return static_cast<int>(std::lround(pixelRect().height));
 }
 
 float Camera::aspect() const {

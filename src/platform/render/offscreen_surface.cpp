@@ -41,7 +41,8 @@ Color OffscreenSurface::PixelAt(int x, int y) {
   Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
   Uint8 r, g, b, a;
   SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
-  return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+  return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
+          static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f};
 }
 
 Result<void> OffscreenSurface::SavePng(const std::string& file) {

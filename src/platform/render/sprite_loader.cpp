@@ -55,7 +55,7 @@ std::vector<Vector2> RegionOutline(SDL_Surface* rgba, const Sprite& sprite) {
   for (int y = 0; y < h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
                       static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch;
-    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = row[(x0 + x) * 4 + 3];
+    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = row[(x0 + x) * 4 + 3];
   }
   return OutlineFromAlpha(alpha.data(), w, h, sprite.pivot(), sprite.pixelsPerUnit());
 }

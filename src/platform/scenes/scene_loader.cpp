@@ -314,8 +314,11 @@ GameObject* FileBuild::FollowPath(const std::string& text, const std::string& pa
         }
     }
     if (!next) {
+      // Built once, on the way out of the loop.
+      // NOLINTBEGIN(performance-inefficient-string-concatenation)
       Error(path, quoted + ": " + (at ? "\"" + at->name + "\" has no child" : "no root object") +
                       " named \"" + part + "\"");
+      // NOLINTEND(performance-inefficient-string-concatenation)
       return nullptr;
     }
     at = next;
