@@ -53,7 +53,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   if (!level) return result;
 
   // The scene's first round is prepared by the round controller itself before its first frame;
-  // later rounds restart in place, as the menu's Play does.
+  // later rounds restart in place.
   if (!firstRoundPending_) {
     level->SetRunning(false);
     level->Restart();

@@ -1,6 +1,6 @@
 #pragma once
 // A timed interpolation from `from` to `to`, evaluated against whatever clock the caller reads
-// (sound fades and UI transitions pass real time since start-up).
+// (sound fades pass real time since start-up).
 #include <utility>
 
 namespace ember {

@@ -1,6 +1,6 @@
 #pragma once
 // Sounds: the game's one registry of sound sources, found by the names of their objects under
-// the menu scene's "Sounds" node. Plays by name (in place, at a position, or following an
+// the "Sounds" node. Plays by name (in place, at a position, or following an
 // object), gives overlapping plays of one sound pooled copies of its source, fades volumes and
 // cross-fades named groups ("Music", "Ambience"). Every fade, the start of every play included,
 // runs in the late update on real time since start-up, so fades go on while the game is paused.

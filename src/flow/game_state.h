@@ -15,7 +15,7 @@ enum class GameState : std::int32_t {
   CutsceneIntro = 3,
   Cutscene = 4,  // the rebuild cutscene
   Playing = 5,
-  Result = 6,  // the round has ended; the fire burns on behind the result screen
+  Result = 6,  // the round has ended; the fire burns on
   // Declared but never entered: the burning after a result is Result plus the delayed fire stop.
   ResultBurning = 7,
 };

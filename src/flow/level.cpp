@@ -28,7 +28,7 @@ constexpr int kCulledPerFrame = 100;
 // Bodies further than this behind the camera that are falling are switched off.
 constexpr float kCullBehindCamera = 10;
 constexpr float kFallingVelocity = -0.01f;
-// The second stage of a restart (result screen away, bodies back) follows after this long.
+// The second stage of a restart (the bodies back in place) follows after this long.
 constexpr float kRestoreDelay = 0.5f;
 
 }  // namespace
@@ -72,8 +72,8 @@ void Level::StartRound() {
 }
 
 void Level::Finish(bool success) {
-  lastRoundSucceeded_ = success;  // also goes to the result screen's SetResult
-  // No menu is loaded, so there is no result screen to fill and show.
+  lastRoundSucceeded_ = success;
+  // Nothing shows the round's figures: the log says so.
   Debug::Log("Cannot find result view");
   Sounds::Play("GameOver");
   running_ = false;

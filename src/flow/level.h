@@ -1,10 +1,10 @@
 #pragma once
 // Level: the round controller of the game scene. It prepares the scene when it is created,
 // starts the round clock on the flame's first press, computes the forward speed that grows with
-// round time and distance, ends the round and hands its figures to the result screen, and
-// restarts the round: everyone subscribed to OnRestart resets itself, and 0.5 s later every
-// loose physics body recorded before the first frame is put back where it stood, asleep.
-// It also culls loose bodies that have fallen behind the camera (round robin, 100 per frame).
+// round time and distance, ends the round, and restarts it: everyone subscribed to OnRestart resets
+// itself, and 0.5 s later every loose physics body recorded before the first frame is put back
+// where it stood, asleep. It also culls loose bodies that have fallen behind the camera (round
+// robin, 100 per frame).
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -105,7 +105,7 @@ class Level final : public Behaviour {
   const std::vector<RbState>& recordedBodies() const { return rbStates_; }
 
   void StartRound();
-  // Ends the round, won or failed: result screen, "GameOver", OnFinish, state Result.
+  // Ends the round, won or failed: "GameOver", OnFinish, state Result.
   void Finish(bool success);
   // The fire wall caught the flame: the round ends unless Invincible.
   void Failed();

@@ -176,7 +176,6 @@ void Player::UpdateSectionTransition() {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
   }
-  prevLerp_ = t;
 }
 
 void Player::SetLight(Color color, float intensity) {

@@ -87,7 +87,6 @@ class Player final : public Behaviour {
   static inline Ref<Player> Instance;
 
  private:
-  float prevLerp_ = 0;          // the light blend of the previous frame
   bool isAlternative_ = false;  // the not-held face sets
 
  public:
@@ -166,7 +165,7 @@ class Player final : public Behaviour {
   // The round controller's OnFinish: the flame stops where it is.
   void OnFinish();
 
-  // What a bot or the HUD reads.
+  // What a bot reads.
   Vector2 Position() const;
   float PositionX() const { return Position().x; }
   Vector2 Velocity() const;
@@ -174,7 +173,7 @@ class Player final : public Behaviour {
   // A boost may start: more than BoostCooldown + BoostDuration since the last one started.
   bool IsBoostReady() const { return IsBoostReadyAt(Time::time()); }
   bool IsBoostReadyAt(float now) const;
-  // The boost charge the HUD shows: negative while a boost pushes, 0 to 1 over the cooldown.
+  // The boost charge: negative while a boost pushes, 0 to 1 over the cooldown.
   float BoostAmountPercentAt(float now) const;
   bool IsBoosting() const { return boostActivated_; }
   float LastBoostTime() const { return boostActivatedTime_; }

@@ -90,7 +90,7 @@ class GameCamera final : public Behaviour {
   void Move(bool snap);
   // Applies the stored quality name to every active camera.
   static void OnQualityChanged();
-  // The quality levels change no material; kept for the pause panel's calls.
+  // The quality levels change no material, so there is nothing to restore.
   void RestoreMaterialsToOriginalShaders() {}
 
   bool IsFreeCamera() const { return isFreeCamera_; }

@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/delayed_action.h"
 #include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/render/camera.h"
-#include "platform/time/time.h"
 #include "player/pickup.h"
 #include "player/player.h"
 #include "world/game_camera.h"
@@ -63,7 +61,6 @@ void Generator::WarmUp() {
     Pool& pool = Pool::Instance();
     pool.ReturnToPool(pool.GetOrCreate(background->transform()));
   }
-  DelayedAction::time()->At(Time::time() + 0.01f, [] {});
 }
 
 void Generator::Restart() {
