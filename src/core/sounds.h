@@ -42,7 +42,7 @@ class Sounds {
   // Called once per frame by SoundsLateUpdate only.
   static void ManualLateUpdate();
 
-  // Read access for the debug overlay and tests.
+  // Read access, for tests.
   static const std::vector<std::string>* GroupMembers(const std::string& groupName);
   static std::size_t FaderCount() { return State().faders.size(); }
   static std::size_t InstancesInUse(const std::string& sfx);
