@@ -120,17 +120,16 @@ void DrawFrames(benchmark::State& state, SDL_Renderer* renderer, bool present,
 }
 
 std::unique_ptr<Window> OpenHidden(benchmark::State& state, const char* driver) {
-  std::string error;
   WindowOptions options;
   options.driver = driver;
   options.hidden = true;
-  std::unique_ptr<Window> window = Window::Open(options, error);
-  if (!window || window->driver() != driver) {
-    state.SkipWithError(window ? ("got the " + window->driver() + " driver").c_str()
-                               : error.c_str());
+  Result<std::unique_ptr<Window>> window = Window::Open(options);
+  if (!window || (*window)->driver() != driver) {
+    state.SkipWithError(window ? ("got the " + (*window)->driver() + " driver").c_str()
+                               : window.error().c_str());
     return nullptr;
   }
-  return window;
+  return std::move(*window);
 }
 
 void BM_WindowDriver(benchmark::State& state, const char* driver) {
@@ -139,13 +138,12 @@ void BM_WindowDriver(benchmark::State& state, const char* driver) {
 }
 
 void BM_Offscreen(benchmark::State& state) {
-  std::string error;
-  auto surface = OffscreenSurface::Create(1280, 720, error);
+  auto surface = OffscreenSurface::Create(1280, 720);
   if (!surface) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError(surface.error().c_str());
     return;
   }
-  DrawFrames(state, surface->renderer(), false);
+  DrawFrames(state, (*surface)->renderer(), false);
 }
 
 // Arguments: the quality level, then the sprite batching (0 off, 1 turned only, 2 on).
@@ -155,13 +153,12 @@ void BM_FlamesWindow(benchmark::State& state, const char* driver) {
 }
 
 void BM_FlamesOffscreen(benchmark::State& state) {
-  std::string error;
-  auto surface = OffscreenSurface::Create(1280, 720, error);
+  auto surface = OffscreenSurface::Create(1280, 720);
   if (!surface) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError(surface.error().c_str());
     return;
   }
-  DrawFrames(state, surface->renderer(), false, BuildFlames, static_cast<int>(state.range(1)));
+  DrawFrames(state, (*surface)->renderer(), false, BuildFlames, static_cast<int>(state.range(1)));
 }
 
 BENCHMARK_CAPTURE(BM_FlamesWindow, opengl, "opengl")

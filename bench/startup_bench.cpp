@@ -104,9 +104,10 @@ void BM_FirstFrame(benchmark::State& state) {
     engine.reset();
     surface.reset();
     state.ResumeTiming();
-    std::string error;
-    surface = ember::OffscreenSurface::Create(1280, 720, error);
-    if (!surface) return state.SkipWithError(error.c_str());
+    ember::Result<std::unique_ptr<ember::OffscreenSurface>> made =
+        ember::OffscreenSurface::Create(1280, 720);
+    if (!made) return state.SkipWithError(made.error().c_str());
+    surface = std::move(*made);
     engine = std::make_unique<ember::Engine>();
     engine->AddSystem<ember::RenderSystem>(surface->renderer());
     if (!LoadGame()) return state.SkipWithError("cannot load the scene Generator");

@@ -79,12 +79,12 @@ UiScreen BuildScreen(bool withControls) {
 template <class Change>
 void RunFrames(benchmark::State& state, bool withControls, Change change) {
   Debug::SetEchoToStderr(false);
-  std::string error;
-  auto surface = OffscreenSurface::Create(1280, 720, error);
-  if (!surface) {
-    state.SkipWithError(error.c_str());
+  Result<std::unique_ptr<OffscreenSurface>> made = OffscreenSurface::Create(1280, 720);
+  if (!made) {
+    state.SkipWithError(made.error().c_str());
     return;
   }
+  std::unique_ptr<OffscreenSurface> surface = std::move(*made);
   Engine engine;
   UiScreen screen = BuildScreen(withControls);
   auto* system = engine.AddSystem<RenderSystem>(surface->renderer());

@@ -71,7 +71,12 @@ class FuzzProbe : public ember::Behaviour {
 
 }  // namespace
 
-EMBER_REGISTER_COMPONENT(FuzzProbe);
+// This target's own list, after the engine's (fuzz/CMakeLists.txt).
+namespace ember {
+void RegisterFuzzComponents(ComponentRegistry& registry) {
+  registry.Add<FuzzProbe>();
+}
+}  // namespace ember
 
 namespace {
 // A small assets folder with one template and one picture, so references can succeed too.

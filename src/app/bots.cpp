@@ -78,8 +78,8 @@ void BotDriver::Frame(Engine& engine, double dt) {
 }
 
 const std::vector<std::string>& BotNames() {
-  static const std::vector<std::string> names{"steady", "drop", "random"};
-  return names;
+  static const std::vector<std::string> kNames{"steady", "drop", "random"};
+  return kNames;
 }
 
 std::unique_ptr<Bot> MakeBot(std::string_view name, std::uint32_t seed) {

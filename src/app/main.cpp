@@ -11,7 +11,8 @@
 #include "app/command.h"
 #include "platform/data/asset_paths.h"
 
-int main(int argc, char** argv) {
+// What escapes the commands is a fault of the program: std::terminate shows it and stops.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   CLI::App app{"ember: steer a living flame through a school at night"};
   app.set_version_flag("--version", std::string("ember ") + EMBER_VERSION);
   app.require_subcommand(0, 1);

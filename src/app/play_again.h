@@ -1,7 +1,7 @@
 #pragma once
-// Until the game has its result screen, a round that has ended in the window starts again from
-// the entrance at the next press, once the player has let go and the fire has burnt on for a
-// moment: the window is never stuck on a finished round.
+// A round that has ended in the window starts again from the entrance at the next press, once the
+// player has let go and the fire has burnt on for a moment: the window is never stuck on a finished
+// round.
 namespace ember::app {
 
 class PlayAgain {

@@ -67,11 +67,11 @@ void PlayInWindow(const PlayOptions& o) {
   // The sound files are read while the window opens (which waits on the display and the
   // graphics driver).
   std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
-  std::string error;
   WindowOptions wo;
   wo.driver = o.driver;
-  std::unique_ptr<Window> window = Window::Open(wo, error);
-  if (!window) NoDisplay(error);
+  Result<std::unique_ptr<Window>> opened = Window::Open(wo);
+  if (!opened) NoDisplay(opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
   times.Mark("window");
 
   SdlInput input;

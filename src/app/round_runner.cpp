@@ -25,22 +25,18 @@ RoundRunner::~RoundRunner() {
   engine_.SetInputSource(nullptr);
 }
 
-bool RoundRunner::LoadScene(const std::string& name, std::string& error) {
+Result<void> RoundRunner::LoadScene(const std::string& name) {
   // The round plays its music and effects by name, heard or not.
-  if (LoadGameScene(name) == kNoScene) {
-    error = "cannot load the scene \"" + name + "\"";
-    return false;
-  }
+  if (LoadGameScene(name) == kNoScene) return Failure{"cannot load the scene \"" + name + "\""};
   Level* level = Level::Instance.Get();
-  if (!level || !Player::Instance) {
-    error = "the scene \"" + name + "\" has no round controller (Level) or no flame (Player)";
-    return false;
-  }
+  if (!level || !Player::Instance)
+    return Failure{"the scene \"" + name +
+                   "\" has no round controller (Level) or no flame (Player)"};
   finishSubscription_ = level->OnFinish.Subscribe([this] {
     finished_ = true;
     finishTime_ = Time::timeAsDouble();
   });
-  return true;
+  return {};
 }
 
 void RoundRunner::Frame() {
@@ -57,7 +53,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   if (!level) return result;
 
   // The scene's first round is prepared by the round controller itself before its first frame;
-  // later rounds restart in place, as the menu's Play does.
+  // later rounds restart in place.
   if (!firstRoundPending_) {
     level->SetRunning(false);
     level->Restart();

@@ -9,6 +9,7 @@
 #include "app/bots.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event.h"
+#include "platform/engine/result.h"
 #include "platform/input/input.h"
 
 namespace ember::app {
@@ -51,7 +52,7 @@ class RoundRunner {
 
   // Loads the scene (single) and runs its first frame, in which the round controller
   // prepares the first round. False, with `error` set, when the scene cannot be played.
-  bool LoadScene(const std::string& name, std::string& error);
+  Result<void> LoadScene(const std::string& name);
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
   RoundResult PlayRound(int number, double maxSeconds);

@@ -67,9 +67,9 @@ void RunScreenshot(const ScreenshotOptions& o) {
     quality = QualitySettings::IndexOf(o.quality);
     if (quality < 0) Fail("unknown quality \"" + o.quality + "\" (Ultra, Medium or Low)");
   }
-  std::string error;
-  std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create(width, height, error);
-  if (!surface) Fail(error);
+  Result<std::unique_ptr<OffscreenSurface>> made = OffscreenSurface::Create(width, height);
+  if (!made) Fail(made.error());
+  std::unique_ptr<OffscreenSurface> surface = std::move(*made);
 
   std::unique_ptr<Bot> bot;
   if (!o.bot.empty() && !(bot = MakeBot(o.bot, o.seed)))
@@ -97,7 +97,8 @@ void RunScreenshot(const ScreenshotOptions& o) {
   run(frames - 1, kFrameSeconds);
   engine.AddSystem<RenderSystem>(surface->renderer());
   run(1, frames > 1 || o.seconds > 0 ? kFrameSeconds : 0);
-  if (!surface->SavePng(o.out, error)) Fail("cannot write " + o.out + ": " + error);
+  if (Result<void> saved = surface->SavePng(o.out); !saved)
+    Fail("cannot write " + o.out + ": " + saved.error());
   std::cout << "wrote " << o.out << " (" << width << "x" << height << ", " << o.scene << " after "
             << o.seconds << " s)\n";
 }

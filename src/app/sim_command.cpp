@@ -184,8 +184,7 @@ void RunSim(const SimOptions& o) {
       engine.SetFrameProbe(&probe);
     }
     RoundRunner runner(engine, *bot, o.seed);
-    std::string error;
-    if (!runner.LoadScene(o.scene, error)) Fail(error);
+    if (Result<void> loaded = runner.LoadScene(o.scene); !loaded) Fail(loaded.error());
 
     bool progress = o.rounds > 1 && isatty(STDERR_FILENO);
     if (!o.json) PrintTableHeader();

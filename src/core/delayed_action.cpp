@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/time.h"
 
@@ -57,9 +56,3 @@ DelayedActionCustomTime* DelayedAction::CreateUsingCustomTime(std::function<floa
 }
 
 }  // namespace ember
-
-EMBER_REGISTER_COMPONENT(ember::DelayedActionTime);
-EMBER_REGISTER_COMPONENT(ember::DelayedActionUnscaledTime);
-EMBER_REGISTER_COMPONENT(ember::DelayedActionRealtimeSinceStartup);
-EMBER_REGISTER_COMPONENT(ember::DelayedActionFrames);
-EMBER_REGISTER_COMPONENT(ember::DelayedActionCustomTime);

@@ -19,7 +19,7 @@ class DelayedActionUnscaledTime : public DelayedActionScheduler<UnscaledTimeCloc
   EMBER_COMPONENT(DelayedActionUnscaledTime)
 };
 
-// Follow-ups on real time since start-up (resume after the pause panel, scene-load delays).
+// Follow-ups on real time since start-up, which goes on while the game is paused.
 class DelayedActionRealtimeSinceStartup : public DelayedActionScheduler<RealtimeSinceStartupClock> {
   EMBER_COMPONENT(DelayedActionRealtimeSinceStartup)
 };

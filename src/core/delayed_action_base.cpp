@@ -8,33 +8,33 @@ namespace ember {
 
 int DelayedActionBase::Insert(float time, Action action) {
   int id = TakeId();
-  std::uint64_t sequence = nextSequence++;
-  heap.emplace_back(time, std::move(action), id, sequence);
-  std::push_heap(heap.begin(), heap.end(), TimedAction::RunsAfter);
-  pending.emplace(id, sequence);
+  std::uint64_t sequence = nextSequence_++;
+  heap_.emplace_back(time, std::move(action), id, sequence);
+  std::push_heap(heap_.begin(), heap_.end(), TimedAction::RunsAfter);
+  pending_.emplace(id, sequence);
   // lastTime moves to every entry that goes in behind all pending ones, even when that is
   // earlier than before (after removals). Written so that a NaN does not stick.
   if (!(time < lastTime_) || !AnyPendingAfter(time)) lastTime_ = time;
   if (!std::isnan(time)) {
-    latest.push_back({time, id, sequence});
-    std::push_heap(latest.begin(), latest.end());
+    latest_.push_back({time, id, sequence});
+    std::push_heap(latest_.begin(), latest_.end());
   }
-  if (latest.size() >= 64 && latest.size() > 2 * pending.size()) {
-    std::erase_if(latest, [this](const Latest& l) { return !IsLive(l.id, l.sequence); });
-    std::make_heap(latest.begin(), latest.end());
+  if (latest_.size() >= 64 && latest_.size() > 2 * pending_.size()) {
+    std::erase_if(latest_, [this](const Latest& l) { return !IsLive(l.id, l.sequence); });
+    std::make_heap(latest_.begin(), latest_.end());
   }
   return id;
 }
 
 void DelayedActionBase::Remove(int id) {
-  if (pending.erase(id) == 0) return;
+  if (pending_.erase(id) == 0) return;
   CompactIfMostlyRemoved();
 }
 
 void DelayedActionBase::RemoveAll() {
-  heap.clear();
-  latest.clear();
-  pending.clear();
+  heap_.clear();
+  latest_.clear();
+  pending_.clear();
 }
 
 int DelayedActionBase::RunNow(Action& action) {
@@ -47,32 +47,32 @@ int DelayedActionBase::TakeId() {
   // pending after a full turn is passed over, so no two pending entries share one.
   int id;
   do {
-    id = uniqueId;
-    uniqueId = static_cast<int>(static_cast<std::uint32_t>(uniqueId) + 1u);
-  } while (pending.contains(id));
+    id = uniqueId_;
+    uniqueId_ = static_cast<int>(static_cast<std::uint32_t>(uniqueId_) + 1u);
+  } while (pending_.contains(id));
   return id;
 }
 
 bool DelayedActionBase::AnyPendingAfter(float time) {
-  while (!latest.empty() && !IsLive(latest.front().id, latest.front().sequence)) {
-    std::pop_heap(latest.begin(), latest.end());
-    latest.pop_back();
+  while (!latest_.empty() && !IsLive(latest_.front().id, latest_.front().sequence)) {
+    std::pop_heap(latest_.begin(), latest_.end());
+    latest_.pop_back();
   }
-  return !latest.empty() && latest.front().time > time;
+  return !latest_.empty() && latest_.front().time > time;
 }
 
 TimedAction DelayedActionBase::PopFront() {
-  std::pop_heap(heap.begin(), heap.end(), TimedAction::RunsAfter);
-  TimedAction entry = std::move(heap.back());
-  heap.pop_back();
+  std::pop_heap(heap_.begin(), heap_.end(), TimedAction::RunsAfter);
+  TimedAction entry = std::move(heap_.back());
+  heap_.pop_back();
   return entry;
 }
 
 void DelayedActionBase::CompactIfMostlyRemoved() {
-  if (heap.size() < 64 || heap.size() <= 2 * pending.size()) return;
-  std::erase_if(heap,
+  if (heap_.size() < 64 || heap_.size() <= 2 * pending_.size()) return;
+  std::erase_if(heap_,
                 [this](const TimedAction& entry) { return !IsLive(entry.id, entry.sequence); });
-  std::make_heap(heap.begin(), heap.end(), TimedAction::RunsAfter);
+  std::make_heap(heap_.begin(), heap_.end(), TimedAction::RunsAfter);
 }
 
 }  // namespace ember

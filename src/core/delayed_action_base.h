@@ -15,7 +15,7 @@ namespace ember {
 
 class DelayedActionBase : public Behaviour {
  public:
-  DelayedActionBase() { heap.reserve(32); }
+  DelayedActionBase() { heap_.reserve(32); }
 
   // Drops the pending entry with this id; a spent, removed or unknown id does nothing.
   void Remove(int id);
@@ -28,7 +28,7 @@ class DelayedActionBase : public Behaviour {
   // The time of the newest entry that went in behind everything pending then (removing does
   // not lower it). Scheduling At(lastTime(), ...) runs after everything pending now.
   float lastTime() const { return lastTime_; }
-  std::size_t pendingCount() const { return pending.size(); }
+  std::size_t pendingCount() const { return pending_.size(); }
 
  protected:
   // Queues `action` at `time` and returns its id; the caller has already decided it is not due.
@@ -43,21 +43,21 @@ class DelayedActionBase : public Behaviour {
   // without running again, and actions may schedule or remove entries while the pass runs.
   template <class IsDue>
   void RunDueActions(IsDue isDue) {
-    while (!heap.empty()) {
-      if (!IsLive(heap.front().id, heap.front().sequence)) {
+    while (!heap_.empty()) {
+      if (!IsLive(heap_.front().id, heap_.front().sequence)) {
         PopFront();  // removed earlier; only now does it reach the front
         continue;
       }
-      if (!isDue(heap.front().time)) return;
+      if (!isDue(heap_.front().time)) return;
       TimedAction entry = PopFront();
-      pending.erase(entry.id);
+      pending_.erase(entry.id);
       entry.action();
     }
   }
 
   int TakeId();
 
-  int uniqueId = INT_MIN;
+  int uniqueId_ = INT_MIN;
 
  private:
   // Where a queued entry is: its id and sequence, heap-ordered latest time first.
@@ -69,8 +69,8 @@ class DelayedActionBase : public Behaviour {
   };
 
   bool IsLive(int id, std::uint64_t sequence) const {
-    auto it = pending.find(id);
-    return it != pending.end() && it->second == sequence;
+    auto it = pending_.find(id);
+    return it != pending_.end() && it->second == sequence;
   }
   // Whether a pending entry's time is after `time` (NaN times never count).
   bool AnyPendingAfter(float time);
@@ -79,12 +79,12 @@ class DelayedActionBase : public Behaviour {
   // are mostly replaced (DelayUnique) does not grow without bound.
   void CompactIfMostlyRemoved();
 
-  std::vector<TimedAction> heap;
+  std::vector<TimedAction> heap_;
   // The same entries by latest time, for lastTime; spent ones leave lazily.
-  std::vector<Latest> latest;
+  std::vector<Latest> latest_;
   // Id -> sequence of every live entry: pendingCount, Remove and the pass's skip test.
-  std::unordered_map<int, std::uint64_t> pending;
-  std::uint64_t nextSequence = 0;
+  std::unordered_map<int, std::uint64_t> pending_;
+  std::uint64_t nextSequence_ = 0;
   float lastTime_ = 0;
 };
 

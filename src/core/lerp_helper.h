@@ -1,6 +1,6 @@
 #pragma once
 // A timed interpolation from `from` to `to`, evaluated against whatever clock the caller reads
-// (sound fades and UI transitions pass real time since start-up).
+// (sound fades pass real time since start-up).
 #include <utility>
 
 namespace ember {
@@ -14,8 +14,8 @@ struct LerpHelper {
 
   LerpHelper() = default;
   // Callers add any start delay to `now` before passing it.
-  LerpHelper(T from_, T to_, float duration_, float now)
-      : from(std::move(from_)), to(std::move(to_)), duration(duration_), start(now) {}
+  LerpHelper(T from, T to, float duration, float now)
+      : from(std::move(from)), to(std::move(to)), duration(duration), start(now) {}
 
   bool IsStarted(float now) const { return now >= start; }
   // Strictly past the end, so the last value an owner applies is the end value.

@@ -1,22 +1,19 @@
 #include "core/particle_system_pool_on_stop_action.h"
 
 #include "core/pool.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(ParticleSystemPoolOnStopAction);
-
 void ParticleSystemPoolOnStopAction::Awake() {
-  ps = gameObject()->GetComponent<ParticleSystem>();
-  if (ps) ps->stopAction = ParticleSystemStopAction::Callback;
+  ps_ = gameObject()->GetComponent<ParticleSystem>();
+  if (ps_) ps_->stopAction = ParticleSystemStopAction::Callback;
 }
 
 void ParticleSystemPoolOnStopAction::OnParticleSystemStopped() {
   Debug::Log("OnParticleSystemStopped " + gameObject()->name, gameObject());
-  Pool::Instance().ReturnToPool(ps);
+  Pool::Instance().ReturnToPool(ps_);
 }
 
 }  // namespace ember

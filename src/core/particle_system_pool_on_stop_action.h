@@ -14,7 +14,7 @@ class ParticleSystemPoolOnStopAction final : public Component, public ParticleSy
   void OnParticleSystemStopped() override;
 
  private:
-  Ref<ParticleSystem> ps;
+  Ref<ParticleSystem> ps_;
 };
 
 }  // namespace ember

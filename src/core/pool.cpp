@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Pool);
 namespace {
 
 constexpr std::size_t kExpectedCopies = 1000;
@@ -34,20 +32,20 @@ Pool& Pool::Instance() {
 void Pool::Awake() {
   // A pool placed in a scene by hand is used instead of making one.
   instance = this;
-  instanceIdToPrefabId.reserve(kExpectedCopies);
+  instanceIdToPrefabId_.reserve(kExpectedCopies);
 }
 
 void Pool::OnDestroy() {
   if (instance == this) instance.Reset();
-  pool.clear();
+  pool_.clear();
 }
 
 Component* Pool::PopPooled(int key) {
-  auto it = pool.find(key);
-  if (it == pool.end() || it->second.empty()) return nullptr;
+  auto it = pool_.find(key);
+  if (it == pool_.end() || it->second.empty()) return nullptr;
   Component* top = it->second.back().Get();
   it->second.pop_back();
-  if (!top) pool.erase(it);  // destroyed meanwhile: the rest of the stack is dropped too
+  if (!top) pool_.erase(it);  // destroyed meanwhile: the rest of the stack is dropped too
   return top;
 }
 
@@ -55,18 +53,18 @@ void Pool::ReturnToPool(const Ref<Component>& obj) {
   Component* c = obj.Get();
   if (!c) return;
   c->gameObject()->SetActive(false);
-  auto it = instanceIdToPrefabId.find(c->GetInstanceID());
-  if (it == instanceIdToPrefabId.end()) {
+  auto it = instanceIdToPrefabId_.find(c->GetInstanceID());
+  if (it == instanceIdToPrefabId_.end()) {
     Debug::LogWarning("Could not return object to pool, cannot find prefab id." + TextOf(*c),
                       c->gameObject());
     return;
   }
-  pool[it->second].push_back(c);
+  pool_[it->second].push_back(c);
 }
 
 std::size_t Pool::PooledCount(int templateId) const {
-  auto it = pool.find(templateId);
-  return it == pool.end() ? 0 : it->second.size();
+  auto it = pool_.find(templateId);
+  return it == pool_.end() ? 0 : it->second.size();
 }
 
 }  // namespace ember

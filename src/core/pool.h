@@ -31,10 +31,10 @@ class Pool final : public Component {
         copy->gameObject()->SetActive(true);
         return copy;
       }
-      pool.erase(key);  // a part of another kind under this key: the stack is not to be trusted
+      pool_.erase(key);  // a part of another kind under this key: the stack is not to be trusted
     }
     T* copy = Instantiate(templ);
-    instanceIdToPrefabId[copy->GetInstanceID()] = key;
+    instanceIdToPrefabId_[copy->GetInstanceID()] = key;
     return copy;
   }
 
@@ -48,7 +48,7 @@ class Pool final : public Component {
     return PooledCount(templ.GetInstanceID());
   }
   // How many copies this pool has made (entries are never removed).
-  std::size_t CreatedCount() const { return instanceIdToPrefabId.size(); }
+  std::size_t CreatedCount() const { return instanceIdToPrefabId_.size(); }
 
   void Awake() override;
   void OnDestroy() override;
@@ -59,8 +59,8 @@ class Pool final : public Component {
   Component* PopPooled(int key);
 
   static inline Ref<Pool> instance;
-  std::unordered_map<int, std::vector<Ref<Component>>> pool;
-  std::unordered_map<int, int> instanceIdToPrefabId;
+  std::unordered_map<int, std::vector<Ref<Component>>> pool_;
+  std::unordered_map<int, int> instanceIdToPrefabId_;
 };
 
 }  // namespace ember

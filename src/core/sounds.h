@@ -1,6 +1,6 @@
 #pragma once
 // Sounds: the game's one registry of sound sources, found by the names of their objects under
-// the menu scene's "Sounds" node. Plays by name (in place, at a position, or following an
+// the "Sounds" node. Plays by name (in place, at a position, or following an
 // object), gives overlapping plays of one sound pooled copies of its source, fades volumes and
 // cross-fades named groups ("Music", "Ambience"). Every fade, the start of every play included,
 // runs in the late update on real time since start-up, so fades go on while the game is paused.
@@ -42,7 +42,7 @@ class Sounds {
   // Called once per frame by SoundsLateUpdate only.
   static void ManualLateUpdate();
 
-  // Read access for the debug overlay and tests.
+  // Read access, for tests.
   static const std::vector<std::string>* GroupMembers(const std::string& groupName);
   static std::size_t FaderCount() { return State().faders.size(); }
   static std::size_t InstancesInUse(const std::string& sfx);

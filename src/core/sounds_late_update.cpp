@@ -1,9 +1,6 @@
 #include "core/sounds_late_update.h"
 
 #include "core/sounds.h"
-#include "platform/data/component_registry.h"
-
-EMBER_REGISTER_COMPONENT(ember::SoundsLateUpdate);
 
 namespace ember {
 

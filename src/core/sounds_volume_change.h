@@ -10,8 +10,8 @@ struct AudioVolumeChange {
   float volume = 0;  // 0 … 1
 
   AudioVolumeChange() = default;
-  AudioVolumeChange(Ref<AudioSource> source_, float volume_)
-      : source(std::move(source_)), volume(volume_) {}
+  AudioVolumeChange(Ref<AudioSource> source, float volume)
+      : source(std::move(source)), volume(volume) {}
 
   // `a`'s source at the volume t of the way from a to b (t clamped to [0, 1]).
   static AudioVolumeChange Lerp(const AudioVolumeChange& a, const AudioVolumeChange& b, float t) {

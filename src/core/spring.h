@@ -11,7 +11,7 @@ template <class T>
 class Spring {
  public:
   Spring() = default;
-  Spring(float spring_, float damp_) : spring(spring_), damp(damp_) {}
+  Spring(float spring, float damp) : spring(spring), damp(damp) {}
 
   T target{};
   T current{};

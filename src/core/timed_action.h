@@ -19,8 +19,8 @@ struct TimedAction {
   std::uint64_t sequence = 0;
 
   TimedAction() = default;
-  TimedAction(float time_, Action action_, int id_, std::uint64_t sequence_)
-      : action(std::move(action_)), time(time_), id(id_), sequence(sequence_) {}
+  TimedAction(float time, Action action, int id, std::uint64_t sequence)
+      : action(std::move(action)), time(time), id(id), sequence(sequence) {}
 
   // Heap order: true when `a` runs after `b`. A NaN time is never due and sorts after every
   // number, so it cannot hold up the entries behind it.

@@ -8,7 +8,6 @@
 #include "core/sounds.h"
 #include "core/vector3_extensions.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/collider2d.h"
@@ -19,8 +18,6 @@
 #include "player/player.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Bomb);
 
 namespace {
 
@@ -34,15 +31,15 @@ bool IsFlame(const Collider2D* collider) {
 }  // namespace
 
 void Bomb::Start() {
-  originalPosition = transform().position();
-  rotation = transform().rotation();
+  originalPosition_ = transform().position();
+  rotation_ = transform().rotation();
   if (Level* level = Level::Instance.Get()) {
-    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
 }
 
 void Bomb::OnDestroy() {
-  restartSubscription.Reset();
+  restartSubscription_.Reset();
 }
 
 void Bomb::OnCollisionEnter2D(const Collision2D& collision) {
@@ -54,8 +51,8 @@ void Bomb::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void Bomb::Ignite() {
-  if (isIgnited) return;
-  isIgnited = true;
+  if (isIgnited_) return;
+  isIgnited_ = true;
   // A tube removed with its chunk before the fuse has burnt down does not go off.
   Ref<Bomb> self(this);
   DelayedAction::time()->At(Time::time() + ExplosionDelay, [self] {
@@ -79,7 +76,7 @@ void Bomb::Explode() {
         Pool::Instance().ReturnToPool(e);
     });
   }
-  Sounds::PlayAt(RandomNonRepeating(SfxGastubeExplosion, lastGastubeSfxIndex), position);
+  Sounds::PlayAt(RandomNonRepeating(SfxGastubeExplosion, lastGastubeSfxIndex_), position);
   if (Player* flame = Player::Instance.Get()) flame->PlayHit();
   // Hidden first, so that the tube's own collider takes no part in the blast.
   gameObject()->SetActive(false);
@@ -108,10 +105,10 @@ void Bomb::PushBodies() {
 }
 
 void Bomb::OnRestart() {
-  transform().SetPosition(originalPosition);
-  transform().SetRotation(rotation);
+  transform().SetPosition(originalPosition_);
+  transform().SetRotation(rotation_);
   gameObject()->SetActive(true);
-  isIgnited = false;
+  isIgnited_ = false;
 }
 
 }  // namespace ember

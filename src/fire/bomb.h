@@ -37,9 +37,9 @@ class Bomb final : public Behaviour {
   bool DirectionIsWorld = false;
 
  private:
-  Vector3 originalPosition{};
-  float rotation = 0;  // degrees about z
-  bool isIgnited = false;
+  Vector3 originalPosition_{};
+  float rotation_ = 0;  // degrees about z
+  bool isIgnited_ = false;
   // The blast query's results, shared by every tube.
   static inline std::array<Collider2D*, 128> colliderBuffer{};
 
@@ -48,7 +48,7 @@ class Bomb final : public Behaviour {
       "GasTube Explosion (1)", "GasTube Explosion (2)", "GasTube Explosion (3)"};
 
  private:
-  int lastGastubeSfxIndex = -1;
+  int lastGastubeSfxIndex_ = -1;
 
  public:
   // Told once for every blast, by any tube (the sim counts explosions with it).
@@ -68,7 +68,7 @@ class Bomb final : public Behaviour {
     v("DirectionIsWorld", DirectionIsWorld);
   }
 
-  bool IsIgnited() const { return isIgnited; }
+  bool IsIgnited() const { return isIgnited_; }
 
   void Start() override;
   void OnDestroy() override;
@@ -81,7 +81,7 @@ class Bomb final : public Behaviour {
   void PushBodies();
   void OnRestart();
 
-  Subscription restartSubscription;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/time/time.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireFlicker);
 
 namespace {
 
@@ -26,10 +23,10 @@ float Fraction(double x) {
 }  // namespace
 
 void FireFlicker::Awake() {
-  phase = Fraction(static_cast<double>(GetInstanceID()) * kGoldenFraction);
-  target = gameObject()->GetComponent<SpriteRenderer>();
-  restScale = writtenScale = transform().localScale();
-  if (SpriteRenderer* r = target.Get()) restAlpha = writtenAlpha = r->color.a;
+  phase_ = Fraction(static_cast<double>(GetInstanceID()) * kGoldenFraction);
+  target_ = gameObject()->GetComponent<SpriteRenderer>();
+  restScale_ = writtenScale_ = transform().localScale();
+  if (SpriteRenderer* r = target_.Get()) restAlpha_ = writtenAlpha_ = r->color.a;
 }
 
 // A copy taken back from the pool shows its present frame at once, not the one it left with.
@@ -44,29 +41,29 @@ void FireFlicker::Update() {
 void FireFlicker::Apply(float time) {
   // Time in flicker frames; the phase shifts the loop and both swings by its share of them.
   const double frames = static_cast<double>(time) * std::max(FramesPerSecond, 0.f);
-  SpriteRenderer* r = target.Get();
+  SpriteRenderer* r = target_.Get();
   if (r && !Sprites.empty()) {
     // The loop position is taken while still a double: a huge frame rate from a data file
     // (1e30) gives a count of frames beyond any integer.
     const auto count = static_cast<double>(Sprites.size());
-    const double step = std::fmod(std::floor(frames + phase * count), count);  // 0 <= step < count
+    const double step = std::fmod(std::floor(frames + phase_ * count), count);  // 0 <= step < count
     const std::size_t index = step > 0 ? static_cast<std::size_t>(step) : 0;
     if (Sprite* frame = Sprites[index].Get()) r->sprite = frame;
   }
 
   Transform& t = transform();
-  if (t.localScale() != writtenScale) restScale = t.localScale();
-  const float swing = std::sin(kTwoPi * Fraction(frames / kScaleSwingFrames + phase));
+  if (t.localScale() != writtenScale_) restScale_ = t.localScale();
+  const float swing = std::sin(kTwoPi * Fraction(frames / kScaleSwingFrames + phase_));
   const float s = 1 + ScaleWobble * swing;
-  writtenScale = {restScale.x * s, restScale.y * s, restScale.z};
-  t.SetLocalScale(writtenScale);
+  writtenScale_ = {restScale_.x * s, restScale_.y * s, restScale_.z};
+  t.SetLocalScale(writtenScale_);
 
   if (!r) return;
-  if (r->color.a != writtenAlpha) restAlpha = r->color.a;
+  if (r->color.a != writtenAlpha_) restAlpha_ = r->color.a;
   const float dip =
-      0.5f + 0.5f * std::sin(kTwoPi * Fraction(frames / kAlphaSwingFrames + 2 * phase));
-  writtenAlpha = restAlpha * (1 - AlphaWobble * dip);
-  r->color.a = writtenAlpha;
+      0.5f + 0.5f * std::sin(kTwoPi * Fraction(frames / kAlphaSwingFrames + 2 * phase_));
+  writtenAlpha_ = restAlpha_ * (1 - AlphaWobble * dip);
+  r->color.a = writtenAlpha_;
 }
 
 }  // namespace ember

@@ -41,7 +41,7 @@ class FireFlicker final : public Behaviour {
   }
 
   // This copy's phase in [0, 1).
-  float Phase() const { return phase; }
+  float Phase() const { return phase_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -50,14 +50,14 @@ class FireFlicker final : public Behaviour {
  private:
   void Apply(float time);
 
-  Ref<SpriteRenderer> target;
-  float phase = 0;
+  Ref<SpriteRenderer> target_;
+  float phase_ = 0;
   // The rest values, and what was last written over them: a scale or alpha that someone else
   // has set since becomes the new rest value.
-  Vector3 restScale{1, 1, 1};
-  float restAlpha = 1;
-  Vector3 writtenScale{1, 1, 1};
-  float writtenAlpha = 1;
+  Vector3 restScale_{1, 1, 1};
+  float restAlpha_ = 1;
+  Vector3 writtenScale_{1, 1, 1};
+  float writtenAlpha_ = 1;
 };
 
 }  // namespace ember

@@ -7,7 +7,6 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
-#include "platform/data/component_registry.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/physics2d.h"
@@ -15,8 +14,6 @@
 #include "platform/time/time.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireSystem);
 
 namespace {
 
@@ -76,7 +73,7 @@ bool FireSystem::SpawnFire(Vector3 position) {
 
 bool FireSystem::SpawnFire(TileCoord tile) {
   const std::int32_t key = Key(tile);
-  if (fireGrid.contains(key)) return false;
+  if (fireGrid_.contains(key)) return false;
   const Vector2 centre = TileCentre(tile);
   if (!Physics2D::OverlapBox(centre, {TileSize, TileSize}, 0, layerMask)) return false;
 
@@ -89,8 +86,8 @@ bool FireSystem::SpawnFire(TileCoord tile) {
     visual->SetPosition({centre.x, centre.y, DepthOffset});
     point.reference = visual->gameObject();
   }
-  fireGrid.insert(key, std::move(point));
-  ++tilesBurned;
+  fireGrid_.insert(key, std::move(point));
+  ++tilesBurned_;
 
   if (FireWall* wall = FireWall::InstanceIn(gameObject()->scene())) wall->StartFire(centre);
   return true;
@@ -106,31 +103,31 @@ void FireSystem::HitBySprinkler(Vector2 position) {
   static constexpr TileCoord kBlock[4] = {{-1, -1}, {-1, 0}, {0, -1}, {0, 0}};
   const TileCoord hit = TileAt(position);
   for (TileCoord offset : kBlock) {
-    FirePoint* point = fireGrid.find(Key(hit + offset));
+    FirePoint* point = fireGrid_.find(Key(hit + offset));
     if (!point) continue;
     ReturnVisual(*point);
-    if (!point->wet) ++tilesExtinguished;
+    if (!point->wet) ++tilesExtinguished_;
     point->wet = true;
   }
 }
 
 int FireSystem::GetFireCount() const {
   // Every recorded tile counts until it is made wet, and a wet tile stays wet until Clear.
-  return tilesBurned - tilesExtinguished;
+  return tilesBurned_ - tilesExtinguished_;
 }
 
 void FireSystem::Clear() {
-  for (auto& entry : fireGrid) ReturnVisual(entry.value);
-  fireGrid.clear();
-  spread.clear();
-  tilesBurned = 0;
-  tilesExtinguished = 0;
+  for (auto& entry : fireGrid_) ReturnVisual(entry.value);
+  fireGrid_.clear();
+  spread_.clear();
+  tilesBurned_ = 0;
+  tilesExtinguished_ = 0;
 }
 
 void FireSystem::Update() {
-  if (!running) return;
+  if (!running_) return;
   const float now = Time::time();
-  spread.clear();
+  spread_.clear();
 
   // Tiles in this column or behind it are out of sight: they keep counting but stop spreading.
   std::int32_t cullColumn = std::numeric_limits<std::int32_t>::min();
@@ -139,7 +136,7 @@ void FireSystem::Update() {
 
   // Candidates go through the scratch map so that nothing is added to the grid during the walk;
   // the first candidate for a key wins.
-  for (auto& entry : fireGrid) {
+  for (auto& entry : fireGrid_) {
     FirePoint& point = entry.value;
     if (point.tile.x <= cullColumn) {
       if (point.reference) ReturnVisual(point);
@@ -148,10 +145,10 @@ void FireSystem::Update() {
     if (now > point.timeToSpread) {
       point.timeToSpread = now + spreadSpeed;
       const TileCoord candidate = point.tile + directions[Random::Range(0, 4)];
-      spread.insert(Key(candidate), candidate);
+      spread_.insert(Key(candidate), candidate);
     }
   }
-  for (const auto& entry : spread) SpawnFire(entry.value);
+  for (const auto& entry : spread_) SpawnFire(entry.value);
 }
 
 }  // namespace ember

@@ -39,7 +39,7 @@ class FireSystem final : public Behaviour {
   int layerMask = 0;
 
  private:
-  bool running = true;
+  bool running_ = true;
 
  public:
   // Seconds between two spread attempts of one tile.
@@ -59,13 +59,13 @@ class FireSystem final : public Behaviour {
     v("TileSize", TileSize);
     v("FireMediumPrefab", FireMediumPrefab);
     v("layerMask", layerMask);
-    v("running", running);
+    v("running", running_);
     v("spreadSpeed", spreadSpeed);
     v("DepthOffset", DepthOffset);
   }
 
-  bool Running() const { return running; }
-  void SetRunning(bool value) { running = value; }
+  bool Running() const { return running_; }
+  void SetRunning(bool value) { running_ = value; }
   // Half the grid's height (TileSize * 16 * 0.5); the generator keeps lanes 3 units inside it.
   float HalfHeight() const { return TileSize * maxTilesY * 0.5f; }
 
@@ -87,14 +87,14 @@ class FireSystem final : public Behaviour {
   void Clear();
 
   // Read access for tests, bots and the sim's figures.
-  const InsertionOrderedMap<FirePoint>& Grid() const { return fireGrid; }
+  const InsertionOrderedMap<FirePoint>& Grid() const { return fireGrid_; }
   // The last frame's spread candidates, in the order they were drawn.
-  const InsertionOrderedMap<TileCoord>& SpreadCandidates() const { return spread; }
+  const InsertionOrderedMap<TileCoord>& SpreadCandidates() const { return spread_; }
   // The recorded tile under a tile's key, or null.
-  const FirePoint* Find(TileCoord tile) const { return fireGrid.find(Key(tile)); }
+  const FirePoint* Find(TileCoord tile) const { return fireGrid_.find(Key(tile)); }
   // Tiles recorded / made wet since the last Clear.
-  int TilesBurned() const { return tilesBurned; }
-  int TilesExtinguished() const { return tilesExtinguished; }
+  int TilesBurned() const { return tilesBurned_; }
+  int TilesExtinguished() const { return tilesExtinguished_; }
 
   void Awake() override;
   void Update() override;
@@ -104,10 +104,10 @@ class FireSystem final : public Behaviour {
   // Hands a tile's visual back to the pool and forgets it.
   static void ReturnVisual(FirePoint& point);
 
-  InsertionOrderedMap<FirePoint> fireGrid;
-  InsertionOrderedMap<TileCoord> spread;  // this frame's spread candidates (scratch)
-  int tilesBurned = 0;
-  int tilesExtinguished = 0;
+  InsertionOrderedMap<FirePoint> fireGrid_;
+  InsertionOrderedMap<TileCoord> spread_;  // this frame's spread candidates (scratch)
+  int tilesBurned_ = 0;
+  int tilesExtinguished_ = 0;
 };
 
 }  // namespace ember

@@ -7,7 +7,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
@@ -17,8 +16,6 @@
 #include "world/game_camera.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FireWall);
 
 namespace {
 
@@ -54,9 +51,9 @@ FireWall* FireWall::InstanceIn(SceneId scene) {
   auto* wall = made->GetComponent<FireWall>();
   // Awake is late when the scene's root is inactive; the wall is still the one.
   if (!instance) instance = wall;
-  if (!wall->body) wall->body = made->GetComponent<Rigidbody2D>();
-  if (wall->body)
-    wall->body->SetPosition({0, 0});
+  if (!wall->body_) wall->body_ = made->GetComponent<Rigidbody2D>();
+  if (wall->body_)
+    wall->body_->SetPosition({0, 0});
   else
     made->transform().SetPosition({0, 0, made->transform().position().z});
   return instance.Get();
@@ -73,7 +70,7 @@ float FireWall::PanAt(float d) {
 
 void FireWall::Awake() {
   instance = this;
-  body = gameObject()->GetComponent<Rigidbody2D>();
+  body_ = gameObject()->GetComponent<Rigidbody2D>();
   SubscribeToRestart();
 }
 
@@ -83,27 +80,27 @@ void FireWall::Start() {
 }
 
 void FireWall::SubscribeToRestart() {
-  if (restartSubscription) return;
+  if (restartSubscription_) return;
   Level* level = Level::Instance.Get();
   if (!level) return;
-  restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+  restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
 }
 
 void FireWall::OnDestroy() {
-  restartSubscription.Reset();
+  restartSubscription_.Reset();
   if (instance == this) instance.Reset();
 }
 
 void FireWall::StartFire(Vector2 position) {
   // Every fire counts, burning or not: the goal never falls behind the newest fire ahead.
-  lerpToPos.target = std::max(lerpToPos.target, position.x - kBehindNewFire);
-  if (isOnFire) return;
-  isOnFire = true;
-  if (!audioBurning) {
-    audioBurning = Sounds::Get(kBurningSound);
-    if (audioBurning) audioBurning->loop = true;
+  lerpToPos_.target = std::max(lerpToPos_.target, position.x - kBehindNewFire);
+  if (isOnFire_) return;
+  isOnFire_ = true;
+  if (!audioBurning_) {
+    audioBurning_ = Sounds::Get(kBurningSound);
+    if (audioBurning_) audioBurning_->loop = true;
   }
-  if (AudioSource* sound = audioBurning.Get()) {
+  if (AudioSource* sound = audioBurning_.Get()) {
     // Silent until the next physics step sets the volume for the distance.
     sound->volume = 0;
     if (!sound->isPlaying()) sound->Play();
@@ -111,47 +108,47 @@ void FireWall::StartFire(Vector2 position) {
 }
 
 void FireWall::StopFire() {
-  isOnFire = false;
-  if (AudioSource* sound = audioBurning.Get()) Sounds::FadeTo(*sound, 0, kFadeOutSeconds);
+  isOnFire_ = false;
+  if (AudioSource* sound = audioBurning_.Get()) Sounds::FadeTo(*sound, 0, kFadeOutSeconds);
 }
 
 void FireWall::OnRestart() {
   Debug::Log("OnRestart");
-  if (body) body->SetPosition({kDormantX, RideHeight()});
-  lerpToPos.current = kDormantX;
-  lerpToPos.target = kDormantX;
-  lerpToPos.velocity = 0;
+  if (body_) body_->SetPosition({kDormantX, RideHeight()});
+  lerpToPos_.current = kDormantX;
+  lerpToPos_.target = kDormantX;
+  lerpToPos_.velocity = 0;
   StopFire();
 }
 
 float FireWall::RideHeight() const {
   if (GameCamera* camera = GameCamera::Instance.Get()) return camera->transform().position().y;
-  return body ? body->position().y : transform().position().y;
+  return body_ ? body_->position().y : transform().position().y;
 }
 
 void FireWall::FixedUpdate() {
   const GameState state = GameSession::Instance().state();
   if (state < GameState::Playing || state > GameState::ResultBurning) return;
   FireSystem* grid = FireSystem::Instance.Get();
-  if (isOnFire && !(grid && grid->Running())) StopFire();
-  if (!isOnFire || !body) return;
+  if (isOnFire_ && !(grid && grid->Running())) StopFire();
+  if (!isOnFire_ || !body_) return;
 
   Level* level = Level::Instance.Get();
   const float step = Time::fixedDeltaTime();
   const float speed = level ? level->GetSpeed() : 0;
   const float speedScale = level ? level->SpeedScale() : 1;
-  const float bodyX = body->position().x;
+  const float bodyX = body_->position().x;
 
-  lerpToPos.current = bodyX;
-  lerpToPos.damp = Damp;
-  lerpToPos.spring = Accelleration;
-  lerpToPos.Update(step);
-  lerpToPos.target += (speed + SpeedOffsetToSectionSpeed) * step * speedScale;
+  lerpToPos_.current = bodyX;
+  lerpToPos_.damp = Damp;
+  lerpToPos_.spring = Accelleration;
+  lerpToPos_.Update(step);
+  lerpToPos_.target += (speed + SpeedOffsetToSectionSpeed) * step * speedScale;
 
-  AudioSource* sound = audioBurning.Get();
+  AudioSource* sound = audioBurning_.Get();
   Camera* cam = Camera::main();
   if (sound && cam) {
-    const float d = lerpToPos.current - cam->transform().position().x;
+    const float d = lerpToPos_.current - cam->transform().position().x;
     sound->volume = VolumeAt(d);
     sound->panStereo = PanAt(d);
   }
@@ -159,7 +156,7 @@ void FireWall::FixedUpdate() {
   // completes; a burning wall is never silent for longer than that.
   if (sound && !sound->isPlaying()) sound->Play();
 
-  body->MovePosition({lerpToPos.current, RideHeight()});
+  body_->MovePosition({lerpToPos_.current, RideHeight()});
 
   if (state == GameState::Playing && level) {
     Player* flame = Player::Instance.Get();
@@ -169,13 +166,13 @@ void FireWall::FixedUpdate() {
 
 void FireWall::Update() {
   const bool paused = Time::timeScale() == 0;
-  if (paused && !wasPaused) {
-    wasPaused = true;
-    if (isOnFire && audioBurning) Sounds::FadeTo(*audioBurning, 0, kFadeOutSeconds);
-  } else if (!paused && wasPaused) {
-    wasPaused = false;
+  if (paused && !wasPaused_) {
+    wasPaused_ = true;
+    if (isOnFire_ && audioBurning_) Sounds::FadeTo(*audioBurning_, 0, kFadeOutSeconds);
+  } else if (!paused && wasPaused_) {
+    wasPaused_ = false;
     // The completed fade has stopped it; the physics step restores the volume.
-    if (isOnFire && audioBurning && !audioBurning->isPlaying()) audioBurning->Play();
+    if (isOnFire_ && audioBurning_ && !audioBurning_->isPlaying()) audioBurning_->Play();
   }
 }
 

@@ -36,9 +36,9 @@ class FireWall final : public Behaviour {
 
  private:
   static inline Ref<FireWall> instance;
-  bool isOnFire = false;
-  Ref<AudioSource> audioBurning;
-  Ref<Rigidbody2D> body;
+  bool isOnFire_ = false;
+  Ref<AudioSource> audioBurning_;
+  Ref<Rigidbody2D> body_;
 
  public:
   // Damping and stiffness of the chase spring.
@@ -46,8 +46,8 @@ class FireWall final : public Behaviour {
   float Accelleration = 100;
 
  private:
-  SpringOne lerpToPos{100, 80};  // target: the wall's goal along x
-  bool wasPaused = false;
+  SpringOne lerpToPos_{100, 80};  // target: the wall's goal along x
+  bool wasPaused_ = false;
 
  public:
   template <class V>
@@ -63,11 +63,11 @@ class FireWall final : public Behaviour {
   // Back to the dormant state at x = -10.
   void OnRestart();
 
-  bool IsOnFire() const { return isOnFire; }
-  float Goal() const { return lerpToPos.target; }
-  const SpringOne& Spring() const { return lerpToPos; }
-  AudioSource* BurningSound() const { return audioBurning.Get(); }
-  Rigidbody2D* Body() const { return body.Get(); }
+  bool IsOnFire() const { return isOnFire_; }
+  float Goal() const { return lerpToPos_.target; }
+  const SpringOne& Spring() const { return lerpToPos_; }
+  AudioSource* BurningSound() const { return audioBurning_.Get(); }
+  Rigidbody2D* Body() const { return body_.Get(); }
 
   // The burning sound's loudness and stereo position for a wall `d` units right of the camera
   // (negative: to its left): 1.0 within 5 units, 0.1 from 20 on; panned up to halfway.
@@ -86,7 +86,7 @@ class FireWall final : public Behaviour {
   // The height the wall rides at: the game camera's.
   float RideHeight() const;
 
-  Subscription restartSubscription;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

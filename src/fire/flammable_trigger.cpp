@@ -1,18 +1,15 @@
 #include "fire/flammable_trigger.h"
 
 #include "fire/fire_system.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(FlammableTrigger);
 
 void FlammableTrigger::Awake() {
   Collider2D* collider = gameObject()->GetComponent<Collider2D>();
   if (!collider) collider = gameObject()->AddComponent<BoxCollider2D>();
   collider->SetIsTrigger(true);
-  area = collider;
+  area_ = collider;
 }
 
 void FlammableTrigger::OnTriggerStay2D(Collider2D& other) {

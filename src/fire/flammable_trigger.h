@@ -17,13 +17,13 @@ class FlammableTrigger final : public Behaviour {
     Behaviour::Fields(v);
   }
 
-  Collider2D* Area() const { return area.Get(); }
+  Collider2D* Area() const { return area_.Get(); }
 
   void Awake() override;
   void OnTriggerStay2D(Collider2D& other) override;
 
  private:
-  Ref<Collider2D> area;
+  Ref<Collider2D> area_;
 };
 
 }  // namespace ember

@@ -5,15 +5,12 @@
 #include "core/component_extensions.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/time/time.h"
 #include "player/player.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Sprinkler);
 
 namespace {
 
@@ -25,22 +22,22 @@ constexpr float kFanEnd = 1.0f;
 }  // namespace
 
 float Sprinkler::ReachAt(float now) const {
-  return std::clamp((now - activatedTime) / kReachGrowthSeconds, 0.0f, 1.0f) * kMaxReach;
+  return std::clamp((now - activatedTime_) / kReachGrowthSeconds, 0.0f, 1.0f) * kMaxReach;
 }
 
 void Sprinkler::Start() {
   if (Level* level = Level::Instance.Get()) {
-    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
   OnRestart();
 }
 
 void Sprinkler::OnDestroy() {
-  restartSubscription.Reset();
+  restartSubscription_.Reset();
 }
 
 void Sprinkler::OnRestart() {
-  activated = false;
+  activated_ = false;
   if (GameObject* spray = SprinklerActivatedObject.Get()) SetActiveIfNeeded(*spray, false);
 }
 
@@ -48,10 +45,10 @@ void Sprinkler::OnTriggerStay2D(Collider2D& other) {
   if (!other.CompareTag("Player") || !other.attachedRigidbody()) return;
   Player* flame = other.gameObject()->GetComponent<Player>();
   if (!flame) return;
-  if (!activated) {
+  if (!activated_) {
     // The step that switches it on does not soak the flame yet.
-    activated = true;
-    activatedTime = Time::time();
+    activated_ = true;
+    activatedTime_ = Time::time();
     if (GameObject* spray = SprinklerActivatedObject.Get()) SetActiveIfNeeded(*spray, true);
     return;
   }
@@ -59,7 +56,7 @@ void Sprinkler::OnTriggerStay2D(Collider2D& other) {
 }
 
 void Sprinkler::Update() {
-  if (activated) Spray(ReachAt(Time::time()));
+  if (activated_) Spray(ReachAt(Time::time()));
 }
 
 void Sprinkler::Spray(float reach) {

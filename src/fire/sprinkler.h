@@ -18,8 +18,8 @@ class Sprinkler final : public Behaviour {
   Ref<GameObject> SprinklerActivatedObject;
 
  private:
-  bool activated = false;
-  float activatedTime = 0;  // game time it was switched on
+  bool activated_ = false;
+  float activatedTime_ = 0;  // game time it was switched on
 
  public:
   // The spray's reach grows by this much per second, up to kMaxReach.
@@ -32,8 +32,8 @@ class Sprinkler final : public Behaviour {
     v("SprinklerActivatedObject", SprinklerActivatedObject);
   }
 
-  bool Activated() const { return activated; }
-  float ActivatedTime() const { return activatedTime; }
+  bool Activated() const { return activated_; }
+  float ActivatedTime() const { return activatedTime_; }
   // How far the rays reach at game time `now`.
   float ReachAt(float now) const;
 
@@ -46,7 +46,7 @@ class Sprinkler final : public Behaviour {
   void OnRestart();
   void Spray(float reach);
 
-  Subscription restartSubscription;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

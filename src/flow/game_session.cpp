@@ -72,20 +72,20 @@ GameSession& GameSession::Instance() {
 }
 
 void GameSession::SetState(GameState newState) {
-  if (newState == _state) return;
-  GameState oldState = _state;
+  if (newState == state_) return;
+  GameState oldState = state_;
   Debug::Log(std::string(GameStateName(oldState)) + " > " + std::string(GameStateName(newState)));
   LeaveState(oldState);
-  _state = newState;
+  state_ = newState;
   EnterState(newState);
-  OnGameStateChanged.Invoke(_state);
+  OnGameStateChanged.Invoke(state_);
 }
 
 void GameSession::LeaveState(GameState oldState) {
   switch (oldState) {
     case GameState::Result:
       PlayMusic({"MusicMenu"});
-      DelayedAction::time()->Remove(delayedEndOfFiresystem);
+      DelayedAction::time()->Remove(delayedEndOfFiresystem_);
       break;
     case GameState::Playing:
       SetFlameActive(false);
@@ -113,7 +113,7 @@ void GameSession::EnterState(GameState newState) {
       break;
     case GameState::Result:
       PlayMusic({"MusicMenu", "BurnBackground"});
-      DelayedAction::time()->DelayUnique(delayedEndOfFiresystem, kFireBurnsOnAfterResult,
+      DelayedAction::time()->DelayUnique(delayedEndOfFiresystem_, kFireBurnsOnAfterResult,
                                          [] { SetFireRunning(false); });
       break;
     case GameState::Cutscene:

@@ -17,7 +17,7 @@ class GameSession {
   // The single instance; the first call creates it. Nothing ever replaces or destroys it.
   static GameSession& Instance();
 
-  GameState state() const { return _state; }
+  GameState state() const { return state_; }
   // Changes the state: logs "Old > New", leaves the old state, enters the new one and tells the
   // listeners. Setting the present state again does nothing at all.
   void SetState(GameState newState);
@@ -51,7 +51,7 @@ class GameSession {
   void SetQuality(std::string_view value);
 
   // The id of the pending action that stops the fire grid after a result, if one is pending.
-  std::optional<int> pendingFireStop() const { return delayedEndOfFiresystem; }
+  std::optional<int> pendingFireStop() const { return delayedEndOfFiresystem_; }
 
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -62,7 +62,7 @@ class GameSession {
   void LeaveState(GameState oldState);
   void EnterState(GameState newState);
 
-  GameState _state = GameState::Uninitialized;
+  GameState state_ = GameState::Uninitialized;
 
  public:
   // Told of every change, with the new state.
@@ -70,7 +70,7 @@ class GameSession {
 
  private:
   // On the game-time scheduler; replaced by every new result, cancelled by leaving Result.
-  std::optional<int> delayedEndOfFiresystem;
+  std::optional<int> delayedEndOfFiresystem_;
 };
 
 }  // namespace ember

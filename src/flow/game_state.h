@@ -15,7 +15,7 @@ enum class GameState : std::int32_t {
   CutsceneIntro = 3,
   Cutscene = 4,  // the rebuild cutscene
   Playing = 5,
-  Result = 6,  // the round has ended; the fire burns on behind the result screen
+  Result = 6,  // the round has ended; the fire burns on
   // Declared but never entered: the burning after a result is Result plus the delayed fire stop.
   ResultBurning = 7,
 };
@@ -30,8 +30,8 @@ namespace ember {
 // The state's name as written in the log ("WaitingToPlay"); "Unknown" for a number out of range.
 inline std::string_view GameStateName(GameState state) {
   int i = static_cast<int>(state);
-  if (i < 0 || i >= EnumNames<GameState>::count) return "Unknown";
-  return EnumNames<GameState>::names[i];
+  if (i < 0 || i >= EnumNames<GameState>::kCount) return "Unknown";
+  return EnumNames<GameState>::kNames[i];
 }
 
 }  // namespace ember

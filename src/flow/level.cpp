@@ -9,7 +9,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "graphics/extrude_sprite.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics2d.h"
@@ -29,17 +28,17 @@ constexpr int kCulledPerFrame = 100;
 // Bodies further than this behind the camera that are falling are switched off.
 constexpr float kCullBehindCamera = 10;
 constexpr float kFallingVelocity = -0.01f;
-// The second stage of a restart (result screen away, bodies back) follows after this long.
+// The second stage of a restart (the bodies back in place) follows after this long.
 constexpr float kRestoreDelay = 0.5f;
 
 }  // namespace
 
 Level::Level() {
-  rbStates.reserve(kRecordedBodiesReserve);
+  rbStates_.reserve(kRecordedBodiesReserve);
 }
 
 float Level::roundTime() const {
-  return running ? Time::time() - roundStartTime : 0;
+  return running_ ? Time::time() - roundStartTime_ : 0;
 }
 
 float Level::SpeedScale() const {
@@ -68,16 +67,16 @@ float Level::GetSpeed() const {
 }
 
 void Level::StartRound() {
-  roundStartTime = Time::time();
-  running = true;
+  roundStartTime_ = Time::time();
+  running_ = true;
 }
 
 void Level::Finish(bool success) {
-  lastRoundSucceeded = success;  // also goes to the result screen's SetResult
-  // No menu is loaded, so there is no result screen to fill and show.
+  lastRoundSucceeded_ = success;
+  // Nothing shows the round's figures: the log says so.
   Debug::Log("Cannot find result view");
   Sounds::Play("GameOver");
-  running = false;
+  running_ = false;
   OnFinish.Invoke();
   GameSession::Instance().SetState(GameState::Result);
 }
@@ -89,7 +88,7 @@ void Level::Failed() {
 void Level::Restart() {
   Debug::Log("********** Restart");
   GameSession::Instance().SetState(GameState::WaitingToPlay);
-  pickupCount = 0;
+  pickupCount_ = 0;
   if (FireSystem* fire = FireSystem::Instance.Get()) fire->Clear();
   OnRestart.Invoke();
   // Not cancelled by another restart or the end of a round: two restarts within 0.5 s restore
@@ -102,7 +101,7 @@ void Level::Restart() {
 }
 
 void Level::PickedUp(const Pickup*) {
-  ++pickupCount;
+  ++pickupCount_;
 }
 
 bool Level::IsWithinNonblockingArea(float x, float y, Vector2 size, float angle) const {
@@ -125,7 +124,7 @@ void Level::ReplaceMissingSprites() {
 
 void Level::Awake() {
   Instance = this;
-  running = false;
+  running_ = false;
   GameSession::Instance().SetState(GameState::WaitingToPlay);
   FixUpShadowCasters();
 }
@@ -156,17 +155,17 @@ void Level::FixUpShadowCasters() {
 // themselves back at their own restart; restoring them 0.5 s later would snap a flame that has
 // already taken off back to its start.
 void Level::RecordLooseBodies() {
-  rbStates.clear();
+  rbStates_.clear();
   for (Rigidbody2D* body : Engine::Current().FindObjectsOfType<Rigidbody2D>()) {
     if (body->bodyType() != RigidbodyType2D::Dynamic) continue;
-    rbStates.push_back(RbState{body->position(), body->rotation(), body});
+    rbStates_.push_back(RbState{body->position(), body->rotation(), body});
     body->SetSleepMode(RigidbodySleepMode2D::StartAsleep);
     body->Sleep();
   }
 }
 
 void Level::RestoreRecordedBodies() {
-  for (const RbState& state : rbStates) {
+  for (const RbState& state : rbStates_) {
     Rigidbody2D* body = state.rb.Get();
     if (!body) continue;
     body->SetPosition(state.pos);
@@ -182,15 +181,13 @@ void Level::CullFallenBodies() {
   Camera* camera = Camera::main();
   if (!camera) return;
   float threshold = camera->transform().position().x - kCullBehindCamera;
-  for (int i = 0; i < std::min(static_cast<int>(rbStates.size()), kCulledPerFrame); ++i) {
-    cullRbIndex = (cullRbIndex + 1) % static_cast<int>(rbStates.size());
-    Rigidbody2D* body = rbStates[static_cast<std::size_t>(cullRbIndex)].rb.Get();
+  for (int i = 0; i < std::min(static_cast<int>(rbStates_.size()), kCulledPerFrame); ++i) {
+    cullRbIndex_ = (cullRbIndex_ + 1) % static_cast<int>(rbStates_.size());
+    Rigidbody2D* body = rbStates_[static_cast<std::size_t>(cullRbIndex_)].rb.Get();
     if (!body || !body->gameObject()->activeSelf()) continue;
     if (body->position().x < threshold && body->velocity().y < kFallingVelocity)
       SetActiveIfNeeded(*body, false);
   }
 }
-
-EMBER_REGISTER_COMPONENT(Level);
 
 }  // namespace ember

@@ -1,10 +1,10 @@
 #pragma once
 // Level: the round controller of the game scene. It prepares the scene when it is created,
 // starts the round clock on the flame's first press, computes the forward speed that grows with
-// round time and distance, ends the round and hands its figures to the result screen, and
-// restarts the round: everyone subscribed to OnRestart resets itself, and 0.5 s later every
-// loose physics body recorded before the first frame is put back where it stood, asleep.
-// It also culls loose bodies that have fallen behind the camera (round robin, 100 per frame).
+// round time and distance, ends the round, and restarts it: everyone subscribed to OnRestart resets
+// itself, and 0.5 s later every loose physics body recorded before the first frame is put back
+// where it stood, asleep. It also culls loose bodies that have fallen behind the camera (round
+// robin, 100 per frame).
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -51,18 +51,18 @@ class Level final : public Behaviour {
   int NonBlockingAreaLayer = 0;
 
  private:
-  float roundStartTime = 0;
-  int pickupCount = 0;
-  std::vector<RbState> rbStates;
-  int cullRbIndex = 0;
+  float roundStartTime_ = 0;
+  int pickupCount_ = 0;
+  std::vector<RbState> rbStates_;
+  int cullRbIndex_ = 0;
 
  public:
   // When true a failure does not end the round.
   bool Invincible = false;
 
  private:
-  bool running = false;
-  bool lastRoundSucceeded = false;
+  bool running_ = false;
+  bool lastRoundSucceeded_ = false;
 
  public:
   // Where the distance ramp of the speed scale begins (world x), and what it adds per 100 units
@@ -88,8 +88,8 @@ class Level final : public Behaviour {
 
   Level();
 
-  bool Running() const { return running; }
-  void SetRunning(bool value) { running = value; }
+  bool Running() const { return running_; }
+  void SetRunning(bool value) { running_ = value; }
   // Seconds of game time since the round started; 0 while no round runs.
   float roundTime() const;
   // Time factor (1 + (SpeedScaleAt60Seconds - 1) * t / 60) plus the distance ramp beyond
@@ -98,14 +98,14 @@ class Level final : public Behaviour {
   float GetSpeed(SpeedZone speed) const;
   // The speed of the flame's current section (Normal while it has none).
   float GetSpeed() const;
-  int PickupCount() const { return pickupCount; }
+  int PickupCount() const { return pickupCount_; }
   // Whether the last round that ended was won (the finish line) rather than failed.
-  bool LastRoundSucceeded() const { return lastRoundSucceeded; }
+  bool LastRoundSucceeded() const { return lastRoundSucceeded_; }
   // The bodies recorded before the first frame, in the engine's order.
-  const std::vector<RbState>& recordedBodies() const { return rbStates; }
+  const std::vector<RbState>& recordedBodies() const { return rbStates_; }
 
   void StartRound();
-  // Ends the round, won or failed: result screen, "GameOver", OnFinish, state Result.
+  // Ends the round, won or failed: "GameOver", OnFinish, state Result.
   void Finish(bool success);
   // The fire wall caught the flame: the round ends unless Invincible.
   void Failed();

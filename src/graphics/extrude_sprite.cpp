@@ -5,7 +5,6 @@
 
 #include "core/transform_extensions.h"
 #include "graphics/triangulator.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider2d.h"
@@ -14,8 +13,6 @@
 #include "platform/scenes/resources.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(ExtrudeSprite);
 
 namespace {
 

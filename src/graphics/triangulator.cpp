@@ -18,23 +18,23 @@ bool InsideTriangle(Vector2 a, Vector2 b, Vector2 c, Vector2 p) {
 }  // namespace
 
 float Triangulator::Area() const {
-  const std::size_t n = m_points.size();
+  const std::size_t n = points_.size();
   float a = 0;
   for (std::size_t p = n - 1, q = 0; q < n; p = q++)
-    a += m_points[p].x * m_points[q].y - m_points[q].x * m_points[p].y;
+    a += points_[p].x * points_[q].y - points_[q].x * points_[p].y;
   return a * 0.5f;
 }
 
 bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<int>& order) const {
-  const Vector2 a = m_points[static_cast<std::size_t>(order[static_cast<std::size_t>(u)])];
-  const Vector2 b = m_points[static_cast<std::size_t>(order[static_cast<std::size_t>(v)])];
-  const Vector2 c = m_points[static_cast<std::size_t>(order[static_cast<std::size_t>(w)])];
+  const Vector2 a = points_[static_cast<std::size_t>(order[static_cast<std::size_t>(u)])];
+  const Vector2 b = points_[static_cast<std::size_t>(order[static_cast<std::size_t>(v)])];
+  const Vector2 c = points_[static_cast<std::size_t>(order[static_cast<std::size_t>(w)])];
   // A reflex or flat corner is no ear.
   const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (cross < std::numeric_limits<float>::denorm_min()) return false;
   for (int p = 0; p < n; ++p) {
     if (p == u || p == v || p == w) continue;
-    const Vector2 other = m_points[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])];
+    const Vector2 other = points_[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])];
     if (InsideTriangle(a, b, c, other)) return false;
   }
   return true;
@@ -42,9 +42,9 @@ bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<int>& orde
 
 std::vector<int> Triangulator::Triangulate() const {
   std::vector<int> indices;
-  const int n = static_cast<int>(m_points.size());
+  const int n = static_cast<int>(points_.size());
   if (n < 3) return indices;
-  indices.reserve(static_cast<std::size_t>(3 * (n - 2)));
+  indices.reserve(3 * static_cast<std::size_t>(n - 2));
 
   // Clip on a counter-clockwise working order, whichever way the outline runs.
   std::vector<int> order(static_cast<std::size_t>(n));

@@ -10,7 +10,7 @@ namespace ember {
 
 class Triangulator {
  public:
-  explicit Triangulator(std::vector<Vector2> points) : m_points(std::move(points)) {}
+  explicit Triangulator(std::vector<Vector2> points) : points_(std::move(points)) {}
 
   // Empty for fewer than three points. A degenerate or self-intersecting outline runs out of
   // tries and yields the triangles found until then, in the order they were clipped.
@@ -22,7 +22,7 @@ class Triangulator {
   // Whether corner (u, v, w) of the working order is an ear that can be clipped.
   bool Snip(int u, int v, int w, int n, const std::vector<int>& order) const;
 
-  std::vector<Vector2> m_points;
+  std::vector<Vector2> points_;
 };
 
 }  // namespace ember

@@ -2,7 +2,6 @@
 
 #include "core/sounds.h"
 #include "core/vector3_extensions.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -28,7 +27,5 @@ void AreaForce::OnTriggerEnter2D(Collider2D& other) {
   if (Player* flame = other.gameObject()->GetComponent<Player>()) flame->PlayLaugh();
   Sounds::Play("Boost");
 }
-
-EMBER_REGISTER_COMPONENT(AreaForce);
 
 }  // namespace ember

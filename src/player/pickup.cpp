@@ -4,7 +4,6 @@
 
 #include "core/component_extensions.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
@@ -19,35 +18,35 @@ constexpr float kStartAheadOfCamera = 2;
 }  // namespace
 
 void Pickup::Start() {
-  awakePosition = transform().position();
+  awakePosition_ = transform().position();
   if (Level* level = Level::Instance.Get()) {
-    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+    restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
 }
 
 void Pickup::OnDestroy() {
-  restartSubscription.Reset();
+  restartSubscription_.Reset();
 }
 
 void Pickup::OnRestart() {
-  transform().SetPosition(awakePosition);
+  transform().SetPosition(awakePosition_);
   SetActiveIfNeeded(*gameObject(), true);
-  isMoving = false;
+  isMoving_ = false;
 }
 
 // The sine's argument is negative once it moves, so it first dips below its place.
 void Pickup::FixedUpdate() {
   Vector3 position = transform().position();
-  if (isMoving) {
-    float bob = std::sin((timeStartMove - Time::time()) * VerticalSpeed);
+  if (isMoving_) {
+    float bob = std::sin((timeStartMove_ - Time::time()) * VerticalSpeed);
     transform().SetPosition({position.x + Time::deltaTime() * Speed,
-                             awakePosition.y + VerticalDistance * bob, position.z});
+                             awakePosition_.y + VerticalDistance * bob, position.z});
     return;
   }
   Camera* camera = Camera::main();
   if (camera && position.x < camera->transform().position().x + kStartAheadOfCamera) {
-    isMoving = true;
-    timeStartMove = Time::time();
+    isMoving_ = true;
+    timeStartMove_ = Time::time();
   }
 }
 
@@ -56,7 +55,5 @@ void Pickup::OnTriggerEnter2D(Collider2D& other) {
   if (Level* level = Level::Instance.Get()) level->PickedUp(this);
   SetActiveIfNeeded(*gameObject(), false);
 }
-
-EMBER_REGISTER_COMPONENT(Pickup);
 
 }  // namespace ember

@@ -19,9 +19,9 @@ class Pickup final : public Behaviour {
   float VerticalSpeed = 1;
 
  private:
-  Vector3 awakePosition{};  // where a restart puts it back
-  bool isMoving = false;
-  float timeStartMove = 0;
+  Vector3 awakePosition_{};  // where a restart puts it back
+  bool isMoving_ = false;
+  float timeStartMove_ = 0;
 
  public:
   template <class V>
@@ -32,9 +32,9 @@ class Pickup final : public Behaviour {
     v("VerticalSpeed", VerticalSpeed);
   }
 
-  Vector3 AwakePosition() const { return awakePosition; }
-  bool IsMoving() const { return isMoving; }
-  float TimeStartMove() const { return timeStartMove; }
+  Vector3 AwakePosition() const { return awakePosition_; }
+  bool IsMoving() const { return isMoving_; }
+  float TimeStartMove() const { return timeStartMove_; }
 
   void Start() override;
   void FixedUpdate() override;
@@ -44,7 +44,7 @@ class Pickup final : public Behaviour {
  private:
   void OnRestart();
 
-  Subscription restartSubscription;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

@@ -8,7 +8,6 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/collision2d.h"
@@ -41,21 +40,21 @@ constexpr int kFaceIndexRange = 9999;
 
 void Player::Awake() {
   Instance = this;
-  defaultScale = transform().localScale();
-  awakePosition = Position();
+  defaultScale_ = transform().localScale();
+  awakePosition_ = Position();
   if (body) body->SetIsKinematic(true);
   // The round controller is created before the flame.
   if (Level* level = Level::Instance.Get()) {
-    finishSubscription = level->OnFinish.Subscribe([this] { OnFinish(); });
-    restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+    finishSubscription_ = level->OnFinish.Subscribe([this] { OnFinish(); });
+    restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
   // Children may not count as active yet while this object is being switched on.
-  playerLight = gameObject()->GetComponentInChildren<Light>(true);
+  playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
 }
 
 void Player::OnDestroy() {
-  finishSubscription.Reset();
-  restartSubscription.Reset();
+  finishSubscription_.Reset();
+  restartSubscription_.Reset();
 }
 
 void Player::FixedUpdate() {
@@ -66,19 +65,19 @@ void Player::FixedUpdate() {
 
   // The mood face comes back at the first step after a hit-face phase.
   bool hitFacePhase = InHitFacePhase();
-  if (!hitFacePhase && wasInHitFacePhase) UpdateFace();
-  wasInHitFacePhase = hitFacePhase;
+  if (!hitFacePhase && wasInHitFacePhase_) UpdateFace();
+  wasInHitFacePhase_ = hitFacePhase;
 
   body->SetDrag(DragMultiplyer * VelocityToDrag.Evaluate(body->velocity().magnitude()));
   if (pressed) {
     body->AddForce({0, Lift});
     if (!hitFacePhase) {
-      isAlternative = false;
+      isAlternative_ = false;
       UpdateFace();
     }
   } else {
     if (!hitFacePhase) {
-      isAlternative = true;
+      isAlternative_ = true;
       UpdateFace();
     }
     body->AddForce({0, DownForce});
@@ -90,43 +89,43 @@ void Player::FixedUpdate() {
 // The first press of a round: the flame starts flying and the round clock runs.
 void Player::StartPlay() {
   if (body) body->SetIsKinematic(false);
-  lastHitBySprinkler = Time::time() - 100;
+  lastHitBySprinkler_ = Time::time() - 100;
   if (Level* level = Level::Instance.Get()) level->StartRound();
   GameSession::Instance().SetState(GameState::Playing);
   PlayLaugh();
 }
 
 void Player::ApplyBoost(float now) {
-  if (IsBoostReadyAt(now) && GameSession::Instance().IsBoostPressed() && !boostActivated) {
-    boostActivated = true;
-    boostActivatedTime = now;
+  if (IsBoostReadyAt(now) && GameSession::Instance().IsBoostPressed() && !boostActivated_) {
+    boostActivated_ = true;
+    boostActivatedTime_ = now;
     Sounds::Play("Boost");
     PlayLaugh();
   }
 
-  if (boostActivated) {
-    if (now - boostActivatedTime > BoostDuration)
-      boostActivated = false;
+  if (boostActivated_) {
+    if (now - boostActivatedTime_ > BoostDuration)
+      boostActivated_ = false;
     else
       body->AddForce({BoostForce, 0});
   }
 }
 
 bool Player::IsBoostReadyAt(float now) const {
-  return now - boostActivatedTime > BoostCooldown + BoostDuration;
+  return now - boostActivatedTime_ > BoostCooldown + BoostDuration;
 }
 
 float Player::BoostAmountPercentAt(float now) const {
-  return (now - boostActivatedTime - BoostDuration) / BoostCooldown;
+  return (now - boostActivatedTime_ - BoostDuration) / BoostCooldown;
 }
 
 float Player::CurrentSpeed() const {
   Level* level = Level::Instance.Get();
-  Section* section = currentSection.Get();
+  Section* section = currentSection_.Get();
   if (!level || !section) return 0;
   float base = level->GetSpeed(section->Speed);
-  if (isAngry) return base + level->SpeedModifierAngry;
-  if (Time::time() < lastHitBySprinkler + TimeToUseSprinklerSpeed)
+  if (isAngry_) return base + level->SpeedModifierAngry;
+  if (Time::time() < lastHitBySprinkler_ + TimeToUseSprinklerSpeed)
     return base + level->SpeedModifierWet;
   return base;
 }
@@ -136,59 +135,58 @@ void Player::LateUpdate() {
   GameState state = GameSession::Instance().state();
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
-    level->DistanceTraveled = PositionX() - awakePosition.x;
+    level->DistanceTraveled = PositionX() - awakePosition_.x;
   }
-  if (isAngry && Time::time() - gotAngryAt > AngryDuration) MakeScared();
+  if (isAngry_ && Time::time() - gotAngryAt_ > AngryDuration) MakeScared();
   UpdateSectionTransition();
 }
 
 void Player::UpdateLean() {
-  rotationSpring.spring = RotationSpeed;
-  rotationSpring.damp = RotationDamp;
-  rotationSpring.target.x = std::clamp(Velocity().x * kLeanPerVelocity, -kMaxLean, kMaxLean);
-  rotationSpring.Update(Time::deltaTime());
-  if (Flame) Flame->SetRotation(rotationSpring.current.x);
+  rotationSpring_.spring = RotationSpeed;
+  rotationSpring_.damp = RotationDamp;
+  rotationSpring_.target.x = std::clamp(Velocity().x * kLeanPerVelocity, -kMaxLean, kMaxLean);
+  rotationSpring_.Update(Time::deltaTime());
+  if (Flame) Flame->SetRotation(rotationSpring_.current.x);
 }
 
 void Player::SetSection(Section* section, float position) {
-  if (section == currentSection.Get()) return;
-  if (!currentSection) {
+  if (section == currentSection_.Get()) return;
+  if (!currentSection_) {
     // The first section of a round takes over at once.
-    currentSection = section;
+    currentSection_ = section;
     if (section) SetLight(section->LightColor, section->Intensity);
     return;
   }
-  nextSection = section;
-  nextSectionPosition = position;
+  nextSection_ = section;
+  nextSectionPosition_ = position;
 }
 
 // The light blends over 10 units centred on the boundary; the speed class changes once the
 // blend completes, 5 units past it.
 void Player::UpdateSectionTransition() {
-  Section* next = nextSection.Get();
+  Section* next = nextSection_.Get();
   if (!next) return;
-  float t = std::clamp((PositionX() - nextSectionPosition) / kSectionBlendLength + 0.5f, 0.f, 1.f);
-  Section* current = currentSection.Get();
+  float t = std::clamp((PositionX() - nextSectionPosition_) / kSectionBlendLength + 0.5f, 0.f, 1.f);
+  Section* current = currentSection_.Get();
   if (t >= 1 || !current) {
     SetLight(next->LightColor, next->Intensity);
-    currentSection = next;
-    nextSection = nullptr;
+    currentSection_ = next;
+    nextSection_ = nullptr;
   } else if (t > 0) {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
   }
-  prevLerp = t;
 }
 
 void Player::SetLight(Color color, float intensity) {
-  if (Light* light = playerLight.Get()) {
+  if (Light* light = playerLight_.Get()) {
     light->color = color;
     light->intensity = intensity;
   }
 }
 
 SpeedZone Player::GetCurrentSpeedZone() const {
-  Section* section = currentSection.Get();
+  Section* section = currentSection_.Get();
   return section ? section->Speed : SpeedZone::Normal;
 }
 
@@ -200,59 +198,59 @@ void Player::OnFinish() {
 }
 
 void Player::OnRestart() {
-  boostActivated = false;
-  currentSection = nullptr;
-  nextSection = nullptr;
-  boostActivatedTime = -100;
+  boostActivated_ = false;
+  currentSection_ = nullptr;
+  nextSection_ = nullptr;
+  boostActivatedTime_ = -100;
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
-    body->SetPosition(awakePosition);
+    body->SetPosition(awakePosition_);
   }
   SetActiveIfNeeded(*gameObject(), true);
   MakeScared();
 }
 
 void Player::PlayLaugh() {
-  Sounds::PlayAt(RandomNonRepeating(SfxLaugh, lastSfxLaughIndex), transform().position());
+  Sounds::PlayAt(RandomNonRepeating(SfxLaugh, lastSfxLaughIndex_), transform().position());
 }
 
 void Player::PlayHit() {
-  Sounds::PlayAt(RandomNonRepeating(SfxHit, lastSfxHitIndex), transform().position());
+  Sounds::PlayAt(RandomNonRepeating(SfxHit, lastSfxHitIndex_), transform().position());
 }
 
 void Player::HitBySprinkler() {
-  lastHitBySprinkler = Time::time();
+  lastHitBySprinkler_ = Time::time();
   MakeScared();
 }
 
 void Player::MakeScared() {
   AngryHits = 0;
-  isAngry = false;
-  gotAngryAt = 0;
-  transform().SetLocalScale(defaultScale);
+  isAngry_ = false;
+  gotAngryAt_ = 0;
+  transform().SetLocalScale(defaultScale_);
   UpdateFace();
 }
 
 void Player::MakeAngry() {
   AngryHits = 0;
-  isAngry = true;
-  gotAngryAt = Time::time();
-  transform().SetLocalScale(defaultScale);
+  isAngry_ = true;
+  gotAngryAt_ = Time::time();
+  transform().SetLocalScale(defaultScale_);
   UpdateFace();
 }
 
 bool Player::InHitFacePhase() const {
-  return Time::time() - lastHitFaceChange < kHitFacePhase;
+  return Time::time() - lastHitFaceChange_ < kHitFacePhase;
 }
 
 // faceIndex stays until the next hard knock, so the face keeps its number across the sets.
 void Player::UpdateFace() {
   if (InHitFacePhase()) return;
-  const std::vector<Ref<Sprite>>& set =
-      isAngry ? (isAlternative ? AngryFacesAlt : AngryFaces) : (isAlternative ? FacesAlt : Faces);
+  const std::vector<Ref<Sprite>>& set = isAngry_ ? (isAlternative_ ? AngryFacesAlt : AngryFaces)
+                                                 : (isAlternative_ ? FacesAlt : Faces);
   if (set.empty()) return;
-  ShowFace(set, faceIndex % static_cast<int>(set.size()));
+  ShowFace(set, faceIndex_ % static_cast<int>(set.size()));
 }
 
 void Player::ShowFace(const std::vector<Ref<Sprite>>& set, int index) {
@@ -277,33 +275,33 @@ void Player::OnContact(const Collision2D& collision) {
 
   bool caughtFireSfx = false;
   FireSystem* fire = FireSystem::Instance.Get();
-  if (fire && fire->SpawnFire(point) && now - lastSpawnFireSfxPlayed > kCatchFireSfxInterval) {
-    lastSpawnFireSfxPlayed = now;
-    Sounds::PlayAt(RandomNonRepeating(SfxCatchFire, lastCatchFireIndex), point);
+  if (fire && fire->SpawnFire(point) && now - lastSpawnFireSfxPlayed_ > kCatchFireSfxInterval) {
+    lastSpawnFireSfxPlayed_ = now;
+    Sounds::PlayAt(RandomNonRepeating(SfxCatchFire, lastCatchFireIndex_), point);
     caughtFireSfx = true;
   }
 
-  if (now - lastCollision > kNewKnockAfter) {
+  if (now - lastCollision_ > kNewKnockAfter) {
     if (!caughtFireSfx)
-      Sounds::PlayAt(RandomNonRepeating(SfxCollidSparkObject, lastSfxCollideSparkIndex), point);
-    if (!isAngry && ++AngryHits >= GetsAngryAfterHits) MakeAngry();
+      Sounds::PlayAt(RandomNonRepeating(SfxCollidSparkObject, lastSfxCollideSparkIndex_), point);
+    if (!isAngry_ && ++AngryHits >= GetsAngryAfterHits) MakeAngry();
   }
 
   if (contact.normalImpulse > kHardKnockImpulse) ShowHitFace(contact.normal);
-  lastCollision = now;
+  lastCollision_ = now;
 }
 
 // Contact normals point at the flame: one pointing left means the knock came from in front.
 void Player::ShowHitFace(Vector2 normal) {
-  lastHitFaceChange = Time::time();
-  const std::vector<Ref<Sprite>>& set = isAngry ? AngryFaces : HitFaces;
+  lastHitFaceChange_ = Time::time();
+  const std::vector<Ref<Sprite>>& set = isAngry_ ? AngryFaces : HitFaces;
   if (!set.empty()) {
     const int last = static_cast<int>(set.size()) - 1;
     // Range(0, 0) of a one-face set gives that face.
     int index = Vector2::Dot(normal, {-1, 0}) > kHeadOnDot ? last : Random::Range(0, last);
     ShowFace(set, index);
   }
-  faceIndex = Random::Range(0, kFaceIndexRange);
+  faceIndex_ = Random::Range(0, kFaceIndexRange);
   PlayHit();
 }
 
@@ -316,7 +314,5 @@ Vector2 Player::Velocity() const {
   if (Rigidbody2D* b = body.Get()) return b->velocity();
   return Vector2::zero();
 }
-
-EMBER_REGISTER_COMPONENT(Player);
 
 }  // namespace ember

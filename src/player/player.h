@@ -47,8 +47,8 @@ class Player final : public Behaviour {
   std::vector<Ref<Sprite>> HitFaces;
 
  private:
-  float lastHitFaceChange = 0;  // a hit-face phase lasts 0.5 s from here
-  int faceIndex = 0;            // the face within a set, modulo its length
+  float lastHitFaceChange_ = 0;  // a hit-face phase lasts 0.5 s from here
+  int faceIndex_ = 0;            // the face within a set, modulo its length
 
  public:
   // Upward force while held; vertical force while not held (negative: downward).
@@ -66,29 +66,28 @@ class Player final : public Behaviour {
   float RotationDamp = 10;
 
  private:
-  Vector2 awakePosition{};  // the start point of every round
-  float lastHitBySprinkler = -100;
-  SpringVector2 rotationSpring;  // x is the lean angle
-  float lastCollision = 0;       // the latest contact step
+  Vector2 awakePosition_{};  // the start point of every round
+  float lastHitBySprinkler_ = -100;
+  SpringVector2 rotationSpring_;  // x is the lean angle
+  float lastCollision_ = 0;       // the latest contact step
 
  public:
   // Knocks counted towards anger.
   int AngryHits = 0;
 
  private:
-  bool isAngry = false;
-  Vector3 defaultScale{1, 1, 1};
-  Ref<Light> playerLight;
-  Ref<Section> currentSection;
-  Ref<Section> nextSection;  // being entered while the light blends
-  float nextSectionPosition = 0;
+  bool isAngry_ = false;
+  Vector3 defaultScale_{1, 1, 1};
+  Ref<Light> playerLight_;
+  Ref<Section> currentSection_;
+  Ref<Section> nextSection_;  // being entered while the light blends
+  float nextSectionPosition_ = 0;
 
  public:
   static inline Ref<Player> Instance;
 
  private:
-  float prevLerp = 0;          // the light blend of the previous frame
-  bool isAlternative = false;  // the not-held face sets
+  bool isAlternative_ = false;  // the not-held face sets
 
  public:
   // A boost pushes for BoostDuration and is ready again BoostCooldown after it ended.
@@ -96,9 +95,9 @@ class Player final : public Behaviour {
   float BoostCooldown = 15;
 
  private:
-  float boostActivatedTime = -100;
-  bool boostActivated = false;
-  float lastSpawnFireSfxPlayed = 0;
+  float boostActivatedTime_ = -100;
+  bool boostActivated_ = false;
+  float lastSpawnFireSfxPlayed_ = 0;
 
  public:
   // The flame's sounds in the sound registry; a pick never repeats the list's last one.
@@ -114,11 +113,11 @@ class Player final : public Behaviour {
                                                       "VO-Hit (7)", "VO-Hit (8)", "VO-Hit (9)"};
 
  private:
-  int lastSfxLaughIndex = -1;
-  int lastSfxHitIndex = -1;
-  int lastCatchFireIndex = -1;
-  int lastSfxCollideSparkIndex = -1;
-  bool wasInHitFacePhase = false;
+  int lastSfxLaughIndex_ = -1;
+  int lastSfxHitIndex_ = -1;
+  int lastCatchFireIndex_ = -1;
+  int lastSfxCollideSparkIndex_ = -1;
+  bool wasInHitFacePhase_ = false;
 
  public:
   // Knocks (each after more than 0.5 s free of contact) that make the flame angry, and how long
@@ -127,7 +126,7 @@ class Player final : public Behaviour {
   float AngryDuration = 5;
 
  private:
-  float gotAngryAt = 0;
+  float gotAngryAt_ = 0;
 
  public:
   template <class V>
@@ -160,36 +159,36 @@ class Player final : public Behaviour {
   void SetSection(Section* section, float position);
   // The current section's speed class (Normal while there is none).
   SpeedZone GetCurrentSpeedZone() const;
-  Section* CurrentSection() const { return currentSection.Get(); }
-  Section* NextSection() const { return nextSection.Get(); }
+  Section* CurrentSection() const { return currentSection_.Get(); }
+  Section* NextSection() const { return nextSection_.Get(); }
 
   // The round controller's OnFinish: the flame stops where it is.
   void OnFinish();
 
-  // What a bot or the HUD reads.
+  // What a bot reads.
   Vector2 Position() const;
   float PositionX() const { return Position().x; }
   Vector2 Velocity() const;
-  Vector2 AwakePosition() const { return awakePosition; }
+  Vector2 AwakePosition() const { return awakePosition_; }
   // A boost may start: more than BoostCooldown + BoostDuration since the last one started.
   bool IsBoostReady() const { return IsBoostReadyAt(Time::time()); }
   bool IsBoostReadyAt(float now) const;
-  // The boost charge the HUD shows: negative while a boost pushes, 0 to 1 over the cooldown.
+  // The boost charge: negative while a boost pushes, 0 to 1 over the cooldown.
   float BoostAmountPercentAt(float now) const;
-  bool IsBoosting() const { return boostActivated; }
-  float LastBoostTime() const { return boostActivatedTime; }
-  bool IsAngry() const { return isAngry; }
-  float GotAngryAt() const { return gotAngryAt; }
+  bool IsBoosting() const { return boostActivated_; }
+  float LastBoostTime() const { return boostActivatedTime_; }
+  bool IsAngry() const { return isAngry_; }
+  float GotAngryAt() const { return gotAngryAt_; }
   // The not-held face sets are in use (set each physics step of play).
-  bool IsAlternative() const { return isAlternative; }
-  int FaceIndex() const { return faceIndex; }
+  bool IsAlternative() const { return isAlternative_; }
+  int FaceIndex() const { return faceIndex_; }
   // Less than 0.5 s of game time since the last hard knock: the hit face stays.
   bool InHitFacePhase() const;
   // The forward force of this physics step: the section's speed plus at most one modifier
   // (anger before soaking); 0 without a round controller or a current section.
   float CurrentSpeed() const;
   // The lean angle the flame's visual is turned to (degrees, counter-clockwise).
-  float LeanAngle() const { return rotationSpring.current.x; }
+  float LeanAngle() const { return rotationSpring_.current.x; }
 
   // The flame's voice: a laugh (start of play, a boost, a pushing area) and a cry (a hard knock,
   // a gas tube going off), never the same sound twice in a row, played at the flame.
@@ -197,7 +196,7 @@ class Player final : public Behaviour {
   void PlayHit();
   // A sprinkler's spray soaks the flame: the wet speed bonus runs from now, and it calms down.
   void HitBySprinkler();
-  float LastHitBySprinkler() const { return lastHitBySprinkler; }
+  float LastHitBySprinkler() const { return lastHitBySprinkler_; }
 
   void Awake() override;
   void FixedUpdate() override;
@@ -225,8 +224,8 @@ class Player final : public Behaviour {
   void ShowHitFace(Vector2 normal);
   void ShowFace(const std::vector<Ref<Sprite>>& set, int index);
 
-  Subscription finishSubscription;
-  Subscription restartSubscription;
+  Subscription finishSubscription_;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

@@ -1,7 +1,6 @@
 #include "player/trigger_finish.h"
 
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 
@@ -11,7 +10,5 @@ void TriggerFinish::OnTriggerEnter2D(Collider2D& other) {
   if (!other.CompareTag("Player")) return;
   if (Level* level = Level::Instance.Get()) level->Finish(true);
 }
-
-EMBER_REGISTER_COMPONENT(TriggerFinish);
 
 }  // namespace ember

@@ -39,7 +39,7 @@ void AnimatorViewTrigger::Fire(On moment) {
   for (const AnimationEvent& e : events) {
     if (e.on != moment) continue;
     if (debug)
-      Debug::Log(std::string("Trigger view.") + EnumNames<On>::names[static_cast<int>(e.on)] +
+      Debug::Log(std::string("Trigger view.") + EnumNames<On>::kNames[static_cast<int>(e.on)] +
                  " > " + e.to + " " + TextOf(e.animator.Get()));
     if (OneActiveTriggerOnly) {
       // The reset goes to this event's animator, whichever animator fired the last trigger.
@@ -49,7 +49,5 @@ void AnimatorViewTrigger::Fire(On moment) {
     e.Trigger();
   }
 }
-
-EMBER_REGISTER_COMPONENT(AnimatorViewTrigger);
 
 }  // namespace ember

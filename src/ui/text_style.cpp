@@ -17,5 +17,3 @@ std::int32_t TextStyle::GetFingerprint() const {
 }
 
 }  // namespace ember
-
-EMBER_REGISTER_DATA_ASSET(ember::TextStyle);

@@ -14,6 +14,4 @@ void TextStyleBehaviour::OnEnable() {
   text->lineSpacing = Style->LineSpacing;
 }
 
-EMBER_REGISTER_COMPONENT(TextStyleBehaviour);
-
 }  // namespace ember

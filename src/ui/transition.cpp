@@ -16,8 +16,8 @@ namespace ember {
 
 const char* Transition::StateName(State state) {
   int i = static_cast<int>(state);
-  if (i < 0 || i >= EnumNames<State>::count) return "None";
-  return EnumNames<State>::names[i];
+  if (i < 0 || i >= EnumNames<State>::kCount) return "None";
+  return EnumNames<State>::kNames[i];
 }
 
 float Transition::Clock() {
@@ -192,7 +192,5 @@ void Transition::Complete() {
   // A callback registered from inside the one that just ran goes with it.
   OnDoneCustomCallback = std::move(forNextCompletion);
 }
-
-EMBER_REGISTER_COMPONENT(Transition);
 
 }  // namespace ember

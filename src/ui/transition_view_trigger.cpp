@@ -22,6 +22,4 @@ void TransitionViewTrigger::Fire(On moment) const {
     if (e.on == moment) e.Trigger();
 }
 
-EMBER_REGISTER_COMPONENT(TransitionViewTrigger);
-
 }  // namespace ember

@@ -103,6 +103,4 @@ void View::HideIfWanted() {
   if (!wantedVisibility_) Hide();
 }
 
-EMBER_REGISTER_COMPONENT(View);
-
 }  // namespace ember

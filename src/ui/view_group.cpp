@@ -86,6 +86,4 @@ void ViewGroup::ShowViewWhenAble(View& view) {
   });
 }
 
-EMBER_REGISTER_COMPONENT(ViewGroup);
-
 }  // namespace ember

@@ -1,6 +1,5 @@
 #include "world/chunk_description.h"
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
@@ -19,5 +18,3 @@ float ChunkDescription::GetRightPosition() const {
 }
 
 }  // namespace ember
-
-EMBER_REGISTER_COMPONENT(ember::ChunkDescription);

@@ -2,7 +2,6 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/post_process_layer.h"
@@ -11,23 +10,21 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(GameCamera);
-
 GameCamera::GameCamera() = default;
 GameCamera::~GameCamera() = default;
 
 void GameCamera::Awake() {
   Instance = this;
-  body = gameObject()->GetComponent<Rigidbody2D>();
-  cam = gameObject()->GetComponent<Camera>();
-  currentLaneY = 0;
+  body_ = gameObject()->GetComponent<Rigidbody2D>();
+  cam_ = gameObject()->GetComponent<Camera>();
+  currentLaneY_ = 0;
   SubscribeToRestart();
-  originalShaders.clear();
+  originalShaders_.clear();
   for (const Ref<Material>& material : MaterialsToChangeOnQualityChange) {
     if (!material) continue;
     auto copy = std::make_unique<Material>(*material);
     copy->SetRenderQueue(material->renderQueue());
-    originalShaders.push_back({material, std::move(copy)});
+    originalShaders_.push_back({material, std::move(copy)});
   }
   OnQualityChanged();
 }
@@ -38,19 +35,19 @@ void GameCamera::Start() {
 }
 
 void GameCamera::SubscribeToRestart() {
-  if (restartSubscription) return;
+  if (restartSubscription_) return;
   Level* level = Level::Instance.Get();
   if (!level) return;
-  restartSubscription = level->OnRestart.Subscribe([this] { OnRestart(); });
+  restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
 }
 
 void GameCamera::OnDestroy() {
-  restartSubscription.Reset();
+  restartSubscription_.Reset();
   if (Instance == this) Instance.Reset();
 }
 
 const Material* GameCamera::CopyOf(const Material& original) const {
-  for (const MaterialCopy& entry : originalShaders)
+  for (const MaterialCopy& entry : originalShaders_)
     if (entry.original == &original) return entry.copy.get();
   return nullptr;
 }
@@ -61,24 +58,24 @@ void GameCamera::FixedUpdate() {
 
 void GameCamera::OnRestart() {
   Debug::Log("OnRestart GameCamera");
-  currentLaneY = 0;
+  currentLaneY_ = 0;
   Move(true);
-  startTime = Time::time();
+  startTime_ = Time::time();
 }
 
 void GameCamera::FreeCameraStart() {
-  isFreeCamera = true;
+  isFreeCamera_ = true;
 }
 
 void GameCamera::LaneCameraStart(float laneCenterY) {
-  isFreeCamera = false;
-  currentLaneY = laneCenterY;
+  isFreeCamera_ = false;
+  currentLaneY_ = laneCenterY;
   OnEnterLane.Invoke(laneCenterY);
 }
 
 float GameCamera::GetPositionOffset() {
   // Without its camera the last measured width stands.
-  if (Camera* c = cam.Get()) {
+  if (Camera* c = cam_.Get()) {
     Vector3 bottomLeft = c->ScreenToWorldPoint({0, 0, 0});
     Vector3 topRight = c->ScreenToWorldPoint(
         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0});
@@ -94,20 +91,20 @@ void GameCamera::Move(bool snap) {
   Rigidbody2D* flameBody = flame ? flame->body.Get() : nullptr;
   if (!flameBody) return;
   const Vector2 target = flameBody->position();
-  springX.target = target.x;
-  springY.target = isFreeCamera ? target.y : currentLaneY + yOffsetFromChunkMiddle;
+  springX_.target = target.x;
+  springY_.target = isFreeCamera_ ? target.y : currentLaneY_ + yOffsetFromChunkMiddle;
   if (snap) {
-    springX.Snap();
-    springY.Snap();
+    springX_.Snap();
+    springY_.Snap();
   }
   const float step = Time::fixedDeltaTime();
-  springX.Update(step);
-  springY.Update(step);
-  const float x = horizontalOffset + springX.current;
-  const float y = springY.current;
+  springX_.Update(step);
+  springY_.Update(step);
+  const float x = horizontalOffset + springX_.current;
+  const float y = springY_.current;
   if (snap) {
     transform().SetPosition({x, y, transform().position().z});
-  } else if (Rigidbody2D* own = body.Get()) {
+  } else if (Rigidbody2D* own = body_.Get()) {
     own->MovePosition({x, y});
   }
 }

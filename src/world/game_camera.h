@@ -38,26 +38,26 @@ class GameCamera final : public Behaviour {
     Ref<Material> original;
     std::unique_ptr<Material> copy;
   };
-  std::vector<MaterialCopy> originalShaders;
+  std::vector<MaterialCopy> originalShaders_;
 
  public:
   std::string OptimizedCutoutShader;
   std::string OptimizedFadeShader;
 
  private:
-  float currentLaneY = 0;
-  Ref<Camera> cam;
-  Ref<Rigidbody2D> body;
-  bool isFreeCamera = false;
-  SpringOne springX{100, 20};
-  SpringOne springY{60, 20};
+  float currentLaneY_ = 0;
+  Ref<Camera> cam_;
+  Ref<Rigidbody2D> body_;
+  bool isFreeCamera_ = false;
+  SpringOne springX_{100, 20};
+  SpringOne springY_{60, 20};
 
  public:
   // Raised with the lane's centre height whenever a lane marker is entered.
   Event<float> OnEnterLane;
 
  private:
-  float startTime = 0;
+  float startTime_ = 0;
 
  public:
   // Width of the visible screen in world units; measured at every move, on this engine's screen.
@@ -90,14 +90,14 @@ class GameCamera final : public Behaviour {
   void Move(bool snap);
   // Applies the stored quality name to every active camera.
   static void OnQualityChanged();
-  // The quality levels change no material; kept for the pause panel's calls.
+  // The quality levels change no material, so there is nothing to restore.
   void RestoreMaterialsToOriginalShaders() {}
 
-  bool IsFreeCamera() const { return isFreeCamera; }
-  float CurrentLaneY() const { return currentLaneY; }
-  float StartTime() const { return startTime; }
-  const SpringOne& SpringX() const { return springX; }
-  const SpringOne& SpringY() const { return springY; }
+  bool IsFreeCamera() const { return isFreeCamera_; }
+  float CurrentLaneY() const { return currentLaneY_; }
+  float StartTime() const { return startTime_; }
+  const SpringOne& SpringX() const { return springX_; }
+  const SpringOne& SpringY() const { return springY_; }
   // The stored copy of a listed material, or null.
   const Material* CopyOf(const Material& original) const;
 
@@ -111,7 +111,7 @@ class GameCamera final : public Behaviour {
   void OnRestart();
   void SubscribeToRestart();
 
-  Subscription restartSubscription;
+  Subscription restartSubscription_;
 };
 
 }  // namespace ember

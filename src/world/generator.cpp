@@ -4,23 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "core/delayed_action.h"
 #include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/render/camera.h"
-#include "platform/time/time.h"
 #include "player/pickup.h"
 #include "player/player.h"
 #include "world/game_camera.h"
 #include "world/parallax.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Generator);
 
 namespace {
 
@@ -43,18 +38,18 @@ void Generator::Start() {
       [](const SectionArrangement& a, const SectionArrangement& b) { return a.Start < b.Start; });
   Restart();
   if (Level* level = Level::Instance.Get()) {
-    restartSubscription = level->OnRestart.Subscribe([this] { Restart(); });
+    restartSubscription_ = level->OnRestart.Subscribe([this] { Restart(); });
   }
   if (GameCamera* camera = GameCamera::Instance.Get()) {
-    laneSubscription =
+    laneSubscription_ =
         camera->OnEnterLane.Subscribe([this](float newLane) { OnEnterLane(newLane); });
   }
   WarmUp();
 }
 
 void Generator::OnDestroy() {
-  restartSubscription.Reset();
-  laneSubscription.Reset();
+  restartSubscription_.Reset();
+  laneSubscription_.Reset();
 }
 
 void Generator::WarmUp() {
@@ -66,25 +61,24 @@ void Generator::WarmUp() {
     Pool& pool = Pool::Instance();
     pool.ReturnToPool(pool.GetOrCreate(background->transform()));
   }
-  DelayedAction::time()->At(Time::time() + 0.01f, [] {});
 }
 
 void Generator::Restart() {
-  lane = 0;
-  sectionIndex = -1;
-  currentLeft = 0;
-  backgrounds.clear();
-  lefts.clear();
-  for (const Ref<ChunkDescription>& chunk : currentChunks)
+  lane_ = 0;
+  sectionIndex_ = -1;
+  currentLeft_ = 0;
+  backgrounds_.clear();
+  lefts_.clear();
+  for (const Ref<ChunkDescription>& chunk : currentChunks_)
     if (chunk) Destroy(chunk->gameObject());
-  currentChunks.clear();
-  for (const Ref<GameObject>& detached : objectsToRemoveOnRestart)
+  currentChunks_.clear();
+  for (const Ref<GameObject>& detached : objectsToRemoveOnRestart_)
     if (detached) Destroy(detached.Get());
-  objectsToRemoveOnRestart.clear();
-  for (const Ref<GameObject>& background : currentBackgrounds)
+  objectsToRemoveOnRestart_.clear();
+  for (const Ref<GameObject>& background : currentBackgrounds_)
     if (background) ReturnBackground(*background);
-  currentBackgrounds.clear();
-  reportedMissingData = false;
+  currentBackgrounds_.clear();
+  reportedMissingData_ = false;
 }
 
 int Generator::GetSectionIndex(float left) const {
@@ -141,12 +135,12 @@ void Generator::Update() {
   if (guardHit) return;
 
   // Distinct positions: std::sort needs no buffer (stable_sort would allocate every frame).
-  std::sort(currentChunks.begin(), currentChunks.end(),
+  std::sort(currentChunks_.begin(), currentChunks_.end(),
             [](const Ref<ChunkDescription>& a, const Ref<ChunkDescription>& b) {
               return a->transform().position().x < b->transform().position().x;
             });
 
-  for (int built = 0; currentLeft < ahead; ++built) {
+  for (int built = 0; currentLeft_ < ahead; ++built) {
     if (built == kMaxChunksPerFrame) {
       Debug::Log("Guard in add chunk");
       return;
@@ -157,12 +151,12 @@ void Generator::Update() {
 
 void Generator::RemoveChunksOutside(float behind, float ahead, bool& guardHit) {
   int examined = 0;
-  for (std::size_t i = currentChunks.size(); i-- > 0;) {
-    ChunkDescription* chunk = currentChunks[i].Get();
+  for (std::size_t i = currentChunks_.size(); i-- > 0;) {
+    ChunkDescription* chunk = currentChunks_[i].Get();
     // A chunk destroyed by someone else only leaves the list.
     if (!chunk || chunk->GetRightPosition() < behind || chunk->GetLeftPosition() > ahead) {
       if (chunk) Destroy(chunk->gameObject());
-      currentChunks.erase(currentChunks.begin() + static_cast<std::ptrdiff_t>(i));
+      currentChunks_.erase(currentChunks_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (++examined == kRemoveGuard) {
       Debug::Log("Guard in remove chunks");
@@ -173,48 +167,48 @@ void Generator::RemoveChunksOutside(float behind, float ahead, bool& guardHit) {
 }
 
 bool Generator::BuildChunk() {
-  const int idx = GetSectionIndex(currentLeft);
+  const int idx = GetSectionIndex(currentLeft_);
   Section* section = idx >= 0 ? Sections[static_cast<std::size_t>(idx)].Section.Get() : nullptr;
   ChunkDescription* templ = nullptr;
-  if (section && sectionIndex < 0) {
+  if (section && sectionIndex_ < 0) {
     // The first chunk after a restart; no branch is considered.
     EnterSection(idx, *section);
     templ = DrawTemplate(SectionStart);
   } else if (section) {
     templ = DrawTemplate(section->Chunks);
-    if (idx != sectionIndex) {
+    if (idx != sectionIndex_) {
       EnterSection(idx, *section);
-      if (ChunkDescription* branch = DrawTemplate(GetPossibleBranches(lane, *section)))
+      if (ChunkDescription* branch = DrawTemplate(GetPossibleBranches(lane_, *section)))
         templ = branch;
     }
   }
   if (!templ) {
     // Level data without sections or chunk templates: nothing can be built. Said once per round
     // so that the log is not flooded every frame.
-    if (!reportedMissingData) {
+    if (!reportedMissingData_) {
       char at[32];
-      std::snprintf(at, sizeof at, "%g", static_cast<double>(currentLeft));
+      std::snprintf(at, sizeof at, "%g", static_cast<double>(currentLeft_));
       Debug::LogError(std::string("Generator: no chunk template to build at x = ") + at, this);
     }
-    reportedMissingData = true;
+    reportedMissingData_ = true;
     return false;
   }
 
   const GameObject& source = *templ->gameObject();
-  GameObject* go = Instantiate(source, Vector3{currentLeft - templ->left, lane, generatorZ},
+  GameObject* go = Instantiate(source, Vector3{currentLeft_ - templ->left, lane_, generatorZ},
                                source.transform().rotation());
   go->name = source.name;
   DetachPickups(*go);
   ChunkDescription* chunk = go->GetComponent<ChunkDescription>();
-  currentChunks.push_back(chunk);
-  currentLeft = chunk->GetRightPosition();
+  currentChunks_.push_back(chunk);
+  currentLeft_ = chunk->GetRightPosition();
   return true;
 }
 
 void Generator::EnterSection(int index, Section& section) {
-  sectionIndex = index;
-  SpawnBackground(index, currentLeft);
-  if (Player* flame = Player::Instance.Get()) flame->SetSection(&section, currentLeft);
+  sectionIndex_ = index;
+  SpawnBackground(index, currentLeft_);
+  if (Player* flame = Player::Instance.Get()) flame->SetSection(&section, currentLeft_);
 }
 
 // Pickups flee ahead of the flame, out of their chunk: they are taken out of it (at their world
@@ -222,7 +216,7 @@ void Generator::EnterSection(int index, Section& section) {
 void Generator::DetachPickups(GameObject& chunk) {
   for (Pickup* pickup : chunk.GetComponentsInChildren<Pickup>()) {
     GameObject* go = pickup->gameObject();
-    objectsToRemoveOnRestart.push_back(go);
+    objectsToRemoveOnRestart_.push_back(go);
     go->transform().SetParent(nullptr, true);
   }
 }
@@ -234,15 +228,15 @@ void Generator::ReturnBackground(GameObject& background) {
 void Generator::SpawnBackground(int index, float left) {
   if (index < 0 || index >= static_cast<int>(Sections.size())) return;
   const auto slot = static_cast<std::size_t>(index);
-  if (lefts.size() < slot + 1) lefts.resize(slot + 1, -1);
-  if (backgrounds.size() < slot + 1) backgrounds.resize(slot + 1);
-  lefts[slot] = left;
+  if (lefts_.size() < slot + 1) lefts_.resize(slot + 1, -1);
+  if (backgrounds_.size() < slot + 1) backgrounds_.resize(slot + 1);
+  lefts_[slot] = left;
 
   // At most three section backgrounds are live: the new one and the two before it.
-  while (currentBackgrounds.size() > 2) {
-    Ref<GameObject> oldest = currentBackgrounds.front();
-    currentBackgrounds.erase(currentBackgrounds.begin());
-    for (Ref<GameObject>& entry : backgrounds)
+  while (currentBackgrounds_.size() > 2) {
+    Ref<GameObject> oldest = currentBackgrounds_.front();
+    currentBackgrounds_.erase(currentBackgrounds_.begin());
+    for (Ref<GameObject>& entry : backgrounds_)
       if (entry && entry == oldest) entry.Reset();
     if (oldest) ReturnBackground(*oldest);
   }
@@ -254,8 +248,8 @@ void Generator::SpawnBackground(int index, float left) {
   Vector3 position = background->transform().position();
   position.z = 0;
   background->transform().SetPosition(position);
-  backgrounds[slot] = background;
-  currentBackgrounds.push_back(background);
+  backgrounds_[slot] = background;
+  currentBackgrounds_.push_back(background);
 
   if (index > 0) SetParallaxLimits(index - 1);
   SetParallaxLimits(index);
@@ -263,18 +257,18 @@ void Generator::SpawnBackground(int index, float left) {
 
 void Generator::SetParallaxLimits(int index) {
   const auto slot = static_cast<std::size_t>(index);
-  GameObject* background = slot < backgrounds.size() ? backgrounds[slot].Get() : nullptr;
+  GameObject* background = slot < backgrounds_.size() ? backgrounds_[slot].Get() : nullptr;
   if (!background) return;
   // Bounded on the left by the section's first chunk and, once the next section has begun, on
   // the right by that section's first chunk.
-  const bool nextBegun = slot + 1 < lefts.size() && lefts[slot + 1] != -1;
+  const bool nextBegun = slot + 1 < lefts_.size() && lefts_[slot + 1] != -1;
   for (Parallax* layer : background->GetComponentsInChildren<Parallax>()) {
-    layer->Left = lefts[slot];
+    layer->Left = lefts_[slot];
     layer->LimitLeft = true;
     layer->LimitRight = false;
     if (nextBegun) {
       layer->LimitRight = true;
-      layer->Right = lefts[slot + 1];
+      layer->Right = lefts_[slot + 1];
     }
   }
 }

@@ -50,16 +50,16 @@ class Generator final : public Behaviour {
   // once the template stands at `currentY` (in the order of Branches).
   std::vector<ChunkDescription*> GetPossibleBranches(float currentY, const Section& section) const;
 
-  float Lane() const { return lane; }
-  int SectionIndex() const { return sectionIndex; }
-  float CurrentLeft() const { return currentLeft; }
-  const std::vector<Ref<ChunkDescription>>& CurrentChunks() const { return currentChunks; }
+  float Lane() const { return lane_; }
+  int SectionIndex() const { return sectionIndex_; }
+  float CurrentLeft() const { return currentLeft_; }
+  const std::vector<Ref<ChunkDescription>>& CurrentChunks() const { return currentChunks_; }
   const std::vector<Ref<GameObject>>& ObjectsToRemoveOnRestart() const {
-    return objectsToRemoveOnRestart;
+    return objectsToRemoveOnRestart_;
   }
-  const std::vector<Ref<GameObject>>& CurrentBackgrounds() const { return currentBackgrounds; }
-  const std::vector<float>& Lefts() const { return lefts; }
-  const std::vector<Ref<GameObject>>& Backgrounds() const { return backgrounds; }
+  const std::vector<Ref<GameObject>>& CurrentBackgrounds() const { return currentBackgrounds_; }
+  const std::vector<float>& Lefts() const { return lefts_; }
+  const std::vector<Ref<GameObject>>& Backgrounds() const { return backgrounds_; }
 
   void Start() override;
   void Update() override;
@@ -67,7 +67,7 @@ class Generator final : public Behaviour {
 
  private:
   void Restart();
-  void OnEnterLane(float newLane) { lane = newLane; }
+  void OnEnterLane(float newLane) { lane_ = newLane; }
   void WarmUp();
   void RemoveChunksOutside(float behind, float ahead, bool& guardHit);
   // Builds one chunk at currentLeft; false when the level data gives nothing to build.
@@ -80,18 +80,18 @@ class Generator final : public Behaviour {
   // Half the fire grid's height: lanes keep 3 units inside it.
   float FireGridHalfHeight() const;
 
-  float lane = 0;
-  int sectionIndex = -1;
-  float currentLeft = 0;
-  std::vector<Ref<ChunkDescription>> currentChunks;
-  std::vector<Ref<GameObject>> objectsToRemoveOnRestart;
-  std::vector<Ref<GameObject>> currentBackgrounds;
-  std::vector<float> lefts;
-  std::vector<Ref<GameObject>> backgrounds;
+  float lane_ = 0;
+  int sectionIndex_ = -1;
+  float currentLeft_ = 0;
+  std::vector<Ref<ChunkDescription>> currentChunks_;
+  std::vector<Ref<GameObject>> objectsToRemoveOnRestart_;
+  std::vector<Ref<GameObject>> currentBackgrounds_;
+  std::vector<float> lefts_;
+  std::vector<Ref<GameObject>> backgrounds_;
 
-  bool reportedMissingData = false;
-  Subscription restartSubscription;
-  Subscription laneSubscription;
+  bool reportedMissingData_ = false;
+  Subscription restartSubscription_;
+  Subscription laneSubscription_;
 };
 
 }  // namespace ember

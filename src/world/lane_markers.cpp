@@ -1,14 +1,10 @@
 #include "world/lane_markers.h"
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "world/game_camera.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(LaneCameraStart);
-EMBER_REGISTER_COMPONENT(FreeCameraStart);
 
 namespace {
 

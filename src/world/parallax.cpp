@@ -2,15 +2,12 @@
 
 #include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sorting_layer.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Parallax);
 
 void Parallax::Awake() {
   yOffset = transform().localPosition().y;

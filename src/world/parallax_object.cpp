@@ -1,12 +1,9 @@
 #include "world/parallax_object.h"
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/camera.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(ParallaxObject);
 
 void ParallaxObject::Start() {
   position = transform().position();

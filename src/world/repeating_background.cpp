@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "flow/level.h"
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(RepeatingBackground);
 
 void RepeatingBackground::Awake() {
   pos = transform().position();

@@ -25,8 +25,8 @@ class Section : public DataAsset {
     v("Speed", Speed);
   }
 
-  std::string SectionName;                      // room name on the HUD; empty shows nothing
-  bool isNameNumbered = false;                  // the HUD appends a running count
+  std::string SectionName;                      // the room's name; empty for none
+  bool isNameNumbered = false;                  // the name takes a running count
   Ref<GameObject> Background;                   // template, taken from the pool
   std::vector<Ref<ChunkDescription>> Chunks;    // templates; never empty
   std::vector<Ref<ChunkDescription>> Branches;  // candidates for the first chunk

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/math/random.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Variant);
 
 void Variant::OnEnable() {
   Slider = Random::value();

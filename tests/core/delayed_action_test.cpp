@@ -21,7 +21,7 @@ namespace {
 // Lets a test start the id counter anywhere, to see the wrap-around without 4 billion calls.
 class IdProbe final : public DelayedActionTime {
   EMBER_COMPONENT(IdProbe)
-  void SetNextId(int id) { uniqueId = id; }
+  void SetNextId(int id) { uniqueId_ = id; }
 };
 
 class DelayedActionTest : public ::testing::Test {

@@ -21,15 +21,14 @@ struct NameCase {
 class AssetNames : public testdata::AssetsFolder, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(AssetNames, AreAcceptedOnlyInsideTheRoot) {
-  std::string error;
-  auto path = ResolveAssetPath(GetParam().name, error, GetParam().folder);
+  Result<fs::path> path = ResolveAssetPath(GetParam().name, GetParam().folder);
   if (std::string(GetParam().error).empty()) {
-    ASSERT_TRUE(path) << error;
+    ASSERT_TRUE(path) << path.error();
     EXPECT_TRUE(path->lexically_normal().generic_string().rfind(
                     fs::weakly_canonical(root).generic_string(), 0) == 0);
   } else {
     EXPECT_FALSE(path);
-    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(path.error(), GetParam().error);
   }
 }
 
@@ -61,12 +60,13 @@ TEST_F(AssetLinks, ALinkThatPointsOutsideIsRefused) {
   fs::create_directory_symlink(outside, root / "elsewhere");
   fs::create_symlink(root / "templates" / "Inside.json", root / "templates" / "Alias.json");
 
-  std::string error;
-  EXPECT_FALSE(ResolveAssetPath("Secret.json", error, "templates"));
-  EXPECT_EQ(error, "\"Secret.json\" leaves the assets folder (through a link)");
-  EXPECT_FALSE(ResolveAssetPath("elsewhere/Secret.json", error));
-  EXPECT_FALSE(ResolveAssetPath("elsewhere/NotThere.json", error));
-  EXPECT_TRUE(ResolveAssetPath("Alias.json", error, "templates")) << error;  // stays inside
+  Result<fs::path> secret = ResolveAssetPath("Secret.json", "templates");
+  EXPECT_FALSE(secret);
+  EXPECT_EQ(secret.error(), "\"Secret.json\" leaves the assets folder (through a link)");
+  EXPECT_FALSE(ResolveAssetPath("elsewhere/Secret.json"));
+  EXPECT_FALSE(ResolveAssetPath("elsewhere/NotThere.json"));
+  Result<fs::path> alias = ResolveAssetPath("Alias.json", "templates");
+  EXPECT_TRUE(alias) << alias.error();  // stays inside
   fs::remove_all(outside);
 }
 
@@ -82,13 +82,16 @@ TEST_F(AssetLinks, LinksDeepInsideAreFollowedToWhereTheyLead) {
   // A folder link inside that leads to a folder holding a link out.
   fs::create_directory_symlink(root / "templates" / "deep", root / "shortcut");
 
-  std::string error;
-  EXPECT_FALSE(ResolveAssetPath("deep/Out.json", error, "templates"));
-  EXPECT_EQ(error, "\"deep/Out.json\" leaves the assets folder (through a link)");
-  EXPECT_TRUE(ResolveAssetPath("deep/In.json", error, "templates")) << error;
-  EXPECT_TRUE(ResolveAssetPath("shortcut/Real.json", error)) << error;
-  EXPECT_FALSE(ResolveAssetPath("shortcut/Out.json", error));
-  EXPECT_TRUE(ResolveAssetPath("deep/NotThere/Below.json", error, "templates")) << error;
+  Result<fs::path> out = ResolveAssetPath("deep/Out.json", "templates");
+  EXPECT_FALSE(out);
+  EXPECT_EQ(out.error(), "\"deep/Out.json\" leaves the assets folder (through a link)");
+  Result<fs::path> in = ResolveAssetPath("deep/In.json", "templates");
+  EXPECT_TRUE(in) << in.error();
+  Result<fs::path> shortcut = ResolveAssetPath("shortcut/Real.json");
+  EXPECT_TRUE(shortcut) << shortcut.error();
+  EXPECT_FALSE(ResolveAssetPath("shortcut/Out.json"));
+  Result<fs::path> below = ResolveAssetPath("deep/NotThere/Below.json", "templates");
+  EXPECT_TRUE(below) << below.error();
   fs::remove_all(outside);
 }
 

@@ -47,9 +47,13 @@ void AssetsFolder::Write(const std::string& name, const std::string& text) {
 
 }  // namespace ember::testdata
 
-using ember::testdata::Flyer;
-using ember::testdata::Marker;
-using ember::testdata::Style;
-EMBER_REGISTER_COMPONENT(Flyer);
-EMBER_REGISTER_COMPONENT(Marker);
-EMBER_REGISTER_DATA_ASSET(Style);
+namespace ember {
+
+// This test program's own list, after the platform's (tests/CMakeLists.txt).
+void RegisterDataTestComponents(ComponentRegistry& registry) {
+  registry.Add<testdata::Flyer>();
+  registry.Add<testdata::Marker>();
+  RegisterDataAsset<testdata::Style>();
+}
+
+}  // namespace ember

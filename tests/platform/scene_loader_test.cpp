@@ -395,9 +395,8 @@ class Picky : public Behaviour {
 
 TEST_F(SceneLoader, AComponentThatRefusesItsValuesIsADataErrorNotACrash) {
   Engine engine;
-  ComponentRegistry::Register(Picky::kTypeName,
-                              [] { return std::unique_ptr<Component>(std::make_unique<Picky>()); });
-  ASSERT_NE(ComponentRegistry::Find(Picky::kTypeName), nullptr);
+  ComponentRegistry::Shared().Add<Picky>();
+  ASSERT_NE(ComponentRegistry::Shared().Find(Picky::kTypeName), nullptr);
   DataErrors errors;
   auto roots = Build(
       R"({"objects": [{"name": "A", "components": [{"type": "Picky", "count": -1}]}]})", errors);

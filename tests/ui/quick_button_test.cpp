@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/objects/game_object.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 namespace {
@@ -27,8 +29,15 @@ class Lamp : public Component {
   std::string label;
 };
 
-EMBER_METHOD(Lamp, TurnOn);
-EMBER_METHOD(Lamp, SetLabel);
+}  // namespace
+
+// Listed with the game's components for this test program (tests/CMakeLists.txt).
+void RegisterQuickButtonTestComponents(ComponentRegistry&) {
+  EMBER_METHOD(Lamp, TurnOn);
+  EMBER_METHOD(Lamp, SetLabel);
+}
+
+namespace {
 
 class QuickButtonTest : public ::testing::Test {
  protected:

@@ -147,7 +147,7 @@ std::string CheckBinding(const AnimationCurveBinding& binding) {
   // Every object has a Transform, made with the object rather than from the registry.
   std::unique_ptr<Component> sample = binding.component == Transform::kTypeName
                                           ? std::make_unique<Transform>()
-                                          : ComponentRegistry::Create(binding.component);
+                                          : ComponentRegistry::Shared().Create(binding.component);
   if (!sample) return "unknown component type \"" + binding.component + "\"";
   AnimatableField field;
   return FindAnimatableField(*sample, binding.property, field);

@@ -63,6 +63,4 @@ void AnimationClip::Validate(const std::string& file, const std::string& at,
   }
 }
 
-EMBER_REGISTER_DATA_ASSET(AnimationClip);
-
 }  // namespace ember

@@ -1,5 +1,6 @@
 // What `ember check` says about clips and controllers beyond what loading them finds: names of
 // components, fields, methods, states and triggers that cannot work together.
+#include "platform/animation/animation_data_check.h"
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
@@ -45,9 +46,10 @@ void CheckControllerFile(const nlohmann::json& doc, const std::string& file, Dat
     controller->Validate(file, "/fields", errors);
 }
 
-[[maybe_unused]] const bool kClipFilesChecked = RegisterDataFileCheck("animations", &CheckClipFile);
-[[maybe_unused]] const bool kControllerFilesChecked =
-    RegisterDataFileCheck("animators", &CheckControllerFile);
-
 }  // namespace
+
+void RegisterAnimationChecks() {
+  RegisterDataFileCheck("animations", &CheckClipFile);
+  RegisterDataFileCheck("animators", &CheckControllerFile);
+}
 }  // namespace ember

@@ -287,9 +287,4 @@ void Animator::OnDisable() {
   if (!keepStateOnDisable) ResetState();
 }
 
-EMBER_REGISTER_COMPONENT(Animator);
-EMBER_METHOD(Animator, SetTrigger);
-EMBER_METHOD(Animator, ResetTrigger);
-EMBER_METHOD(Animator, Play);
-
 }  // namespace ember

@@ -69,6 +69,4 @@ void AnimatorController::Validate(const std::string& file, const std::string& at
   }
 }
 
-EMBER_REGISTER_DATA_ASSET(AnimatorController);
-
 }  // namespace ember

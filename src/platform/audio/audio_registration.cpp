@@ -1,13 +1,15 @@
-// What the audio module adds to the data layer: WAV files load as AudioClip assets (so scenes
-// can name a clip: { "asset": "sounds/click.wav" }), and the sound list names the game's sounds
-// for `ember check --list-sounds`.
+// What the audio module adds to the data layer: its components, WAV files as AudioClip assets
+// (so scenes can name a clip: { "asset": "sounds/click.wav" }), and the sound list, which names
+// the game's sounds for `ember check --list-sounds`.
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/sound_list.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/data/asset_cache.h"
 #include "platform/data/asset_paths.h"
+#include "platform/data/component_registry.h"
 #include "platform/data/data_check.h"
 
 #include <nlohmann/json.hpp>
@@ -47,12 +49,13 @@ void CheckSoundList(const nlohmann::json&, const std::string& file, DataErrors& 
 }
 
 }  // namespace
-}  // namespace ember
 
-EMBER_REGISTER_ASSET_LOADER(ember::AudioClip, &ember::LoadClipFile, ".wav");
-namespace {
-[[maybe_unused]] const bool kSoundNamesRegistered =
-    ember::RegisterSoundNameProvider(&ember::SoundListNames);
-[[maybe_unused]] const bool kSoundListCheckRegistered =
-    ember::RegisterDataFileCheck("", &ember::CheckSoundList);
-}  // namespace
+void RegisterAudioComponents(ComponentRegistry& registry) {
+  registry.Add<AudioSource>();
+
+  AssetLoaders::Register(std::type_index(typeid(AudioClip)), {".wav"}, &LoadClipFile);
+  RegisterSoundNameProvider(&SoundListNames);
+  RegisterDataFileCheck("", &CheckSoundList);
+}
+
+}  // namespace ember

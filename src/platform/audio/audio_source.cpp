@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
-#include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
-
-EMBER_REGISTER_COMPONENT(ember::AudioSource);
 
 namespace ember {
 namespace {

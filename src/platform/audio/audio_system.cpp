@@ -40,19 +40,15 @@ AudioMixer& AudioSystem::mixer() {
   return *gameMixer_;
 }
 
-AudioClip* AudioSystem::LoadClip(const std::string& path, const std::string& name,
-                                 std::string* error) {
+Result<AudioClip*> AudioSystem::LoadClip(const std::string& path, const std::string& name) {
   if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
-  return LoadClip(path, name, ReadWavFile(path), error);
+  return LoadClip(path, name, ReadWavFile(path));
 }
 
-AudioClip* AudioSystem::LoadClip(const std::string& path, const std::string& name, WavResult wav,
-                                 std::string* error) {
+Result<AudioClip*> AudioSystem::LoadClip(const std::string& path, const std::string& name,
+                                         WavResult wav) {
   if (auto it = clipsByPath_.find(path); it != clipsByPath_.end()) return it->second;
-  if (!wav.samples) {
-    if (error) *error = wav.error;
-    return nullptr;
-  }
+  if (!wav.samples) return Failure{wav.error};
   AudioClip* clip =
       AddClip(name, std::move(wav.samples->data), wav.samples->channels, wav.samples->frequency);
   clipsByPath_[path] = clip;

@@ -14,6 +14,7 @@
 #include "platform/audio/voice_mixer.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/engine/engine_system.h"
+#include "platform/engine/result.h"
 
 namespace ember {
 
@@ -30,12 +31,10 @@ class AudioSystem final : public EngineSystem {
   AudioMixer& mixer();
   AudioMixer* AddMixer(std::string name);
 
-  // A clip read from a WAV file, loaded once per path; null with `error` set on failure.
-  AudioClip* LoadClip(const std::string& path, const std::string& name,
-                      std::string* error = nullptr);
+  // A clip read from a WAV file, loaded once per path.
+  Result<AudioClip*> LoadClip(const std::string& path, const std::string& name);
   // The same from what was read from `path` already (on a worker thread, say).
-  AudioClip* LoadClip(const std::string& path, const std::string& name, WavResult read,
-                      std::string* error = nullptr);
+  Result<AudioClip*> LoadClip(const std::string& path, const std::string& name, WavResult read);
   // A clip made from samples (synthesised in code or in tests); the system owns it.
   AudioClip* AddClip(std::string name, std::vector<float> data, int channels, int frequency);
 

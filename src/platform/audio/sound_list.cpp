@@ -144,19 +144,19 @@ GameObject* BuildSoundsNode(SoundFiles files, Transform* parent) {
   GameObject* node = GameObject::Create("Sounds");
   if (parent) node->transform().SetParent(parent, false);
   for (const SoundListEntry& e : files.list.entries) {
-    std::string error;
     std::string path = (fs::path(files.assetsDir) / e.file).string();
     // A file named twice is used once: the second entry finds the clip (or reads the file
     // again to tell why there is none).
-    AudioClip* clip = nullptr;
+    Result<AudioClip*> loaded = Failure{""};
     if (auto read = files.read.extract(e.file))
-      clip = audio.LoadClip(path, e.name, std::move(read.mapped()), &error);
+      loaded = audio.LoadClip(path, e.name, std::move(read.mapped()));
     else
-      clip = audio.LoadClip(path, e.name, &error);
-    if (!clip) {
-      Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + error);
+      loaded = audio.LoadClip(path, e.name);
+    if (!loaded) {
+      Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + loaded.error());
       continue;
     }
+    AudioClip* clip = *loaded;
     GameObject* child = GameObject::Create(e.name);
     child->transform().SetParent(&node->transform(), false);
     auto* source = child->AddComponent<AudioSource>();

@@ -1,6 +1,6 @@
 #pragma once
 // The sound list (assets/sounds.json): every sound the game plays, by name, with its file, mixer
-// group, loop flag and volume. The menu scene's "Sounds" node is built from it: one child per
+// group, loop flag and volume. The "Sounds" node is built from it: one child per
 // sound, named exactly as the sound, carrying an AudioSource with its clip and group.
 //
 //   { "sounds": [ { "name": "Click", "file": "sounds/click.wav", "group": "Sfx",

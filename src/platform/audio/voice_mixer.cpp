@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace ember {
@@ -83,10 +84,10 @@ void VoiceMixer::MixVoice(Voice& v, float* out, int frames) {
   const double step = static_cast<double>(clip.frequency) / outputRate_;
   // Gains move to their targets across the block (at most over 5 ms) so changes never click.
   const int rampFrames = std::max(1, std::min(frames, outputRate_ / 200));
-  const float dl = (v.targetLeft - v.gainLeft) / rampFrames;
-  const float dr = (v.targetRight - v.gainRight) / rampFrames;
+  const float dl = (v.targetLeft - v.gainLeft) / static_cast<float>(rampFrames);
+  const float dr = (v.targetRight - v.gainRight) / static_cast<float>(rampFrames);
   float gl = v.gainLeft, gr = v.gainRight;
-  for (int i = 0; i < frames; ++i) {
+  for (std::ptrdiff_t i = 0; i < frames; ++i) {
     if (i < rampFrames) {
       gl += dl;
       gr += dr;
@@ -122,7 +123,7 @@ void VoiceMixer::Limit(float* out, int frames) {
   // Instant attack, ~80 ms release: quiet passages pass untouched, overs are held at the ceiling.
   const float release = 1.0f - std::exp(-1.0f / (0.08f * static_cast<float>(outputRate_)));
   float g = limiterGain_;
-  for (int i = 0; i < frames; ++i) {
+  for (std::ptrdiff_t i = 0; i < frames; ++i) {
     float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
     float allowed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
     g = std::min(allowed, g + (1.0f - g) * release);

@@ -1,6 +1,7 @@
 #include "platform/data/asset_cache.h"
 
 #include "platform/data/asset_paths.h"
+#include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
 
 namespace ember {
@@ -20,6 +21,7 @@ bool AssetLoaders::Register(std::type_index type, std::vector<std::string> exten
 }
 
 std::vector<const AssetLoader*> AssetLoaders::For(std::type_index type) {
+  EnsureModulesRegistered();
   std::vector<const AssetLoader*> out;
   for (auto& l : Loaders())
     if (l.type == type) out.push_back(&l);
@@ -42,10 +44,9 @@ Object* AssetCache::Load(std::string_view name, std::type_index type, DataErrors
     whyNot = "no loader for this kind of asset";
     return nullptr;
   }
-  std::string error;
-  auto base = ResolveAssetPath(name, error);
+  Result<fs::path> base = ResolveAssetPath(name);
   if (!base) {
-    whyNot = error;
+    whyNot = base.error();
     return nullptr;
   }
   // The name may carry its extension; otherwise the first extension with a file wins.
@@ -61,7 +62,7 @@ Object* AssetCache::Load(std::string_view name, std::type_index type, DataErrors
       } else if (!loader) {
         fs::path candidate = *base;
         candidate += e;
-        if (fs::is_regular_file(candidate, ec) && ResolveAssetPath(std::string(name) + e, error)) {
+        if (fs::is_regular_file(candidate, ec) && ResolveAssetPath(std::string(name) + e)) {
           loader = l;
           file = candidate;
         }

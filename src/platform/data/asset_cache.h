@@ -1,9 +1,10 @@
 #pragma once
 // Loading assets by name, by the type asked for: a registry of loaders (one per asset type and
 // file extension; the render and audio modules add sprites, clips ...) and a cache of what has
-// been loaded. Templates (GameObject) and data assets come with this module.
+// been loaded. Templates (GameObject) and data assets come with this module. A module's list
+// (see component_registry.h) adds its loaders:
 //
-//   EMBER_REGISTER_ASSET_LOADER(Sprite, &LoadSprite, ".svg", ".png");
+//   AssetLoaders::Register(std::type_index(typeid(Sprite)), {".svg", ".png"}, &LoadSprite);
 //
 // A loader gets the file's full path (already checked to lie inside assets/) and its name for
 // messages, and reports problems into `errors`, naming that file.
@@ -82,13 +83,3 @@ class AssetCache final : public EngineSystem {
 };
 
 }  // namespace ember
-
-#define EMBER_ASSET_LOADER_CONCAT_INNER(a, b) a##b
-#define EMBER_ASSET_LOADER_CONCAT(a, b) EMBER_ASSET_LOADER_CONCAT_INNER(a, b)
-// Place at namespace scope in the loader's .cpp; the extensions follow the function.
-#define EMBER_REGISTER_ASSET_LOADER(Type, loadFn, ...)                                       \
-  namespace {                                                                                \
-  [[maybe_unused]] const bool EMBER_ASSET_LOADER_CONCAT(kEmberLoaderRegistered_, __LINE__) = \
-      ::ember::AssetLoaders::Register(std::type_index(typeid(Type)), {__VA_ARGS__}, loadFn); \
-  }                                                                                          \
-  static_assert(true, "")

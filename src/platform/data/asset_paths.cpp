@@ -76,34 +76,22 @@ void SetAssetRoot(fs::path root) {
   RootOverride() = std::move(root);
 }
 
-std::optional<fs::path> ResolveAssetPath(std::string_view name, std::string& error,
-                                         std::string_view folder) {
+Result<fs::path> ResolveAssetPath(std::string_view name, std::string_view folder) {
   std::string quoted = "\"" + std::string(name) + "\"";
-  if (name.empty()) {
-    error = "an empty asset name";
-    return std::nullopt;
-  }
-  if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
-    error = quoted + " is not a plain asset name (no '\\' or NUL)";
-    return std::nullopt;
-  }
+  if (name.empty()) return Failure{"an empty asset name"};
+  if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+    return Failure{quoted + " is not a plain asset name (no '\\' or NUL)"};
   fs::path relative(name);
-  if (relative.is_absolute() || relative.has_root_name() || name.front() == '/') {
-    error = quoted + " is absolute; asset names are relative to the assets folder";
-    return std::nullopt;
-  }
+  if (relative.is_absolute() || relative.has_root_name() || name.front() == '/')
+    return Failure{quoted + " is absolute; asset names are relative to the assets folder"};
   fs::path normal = (fs::path(folder) / relative).lexically_normal();
-  if (!normal.empty() && *normal.begin() == "..") {
-    error = quoted + " leaves the assets folder";
-    return std::nullopt;
-  }
+  if (!normal.empty() && *normal.begin() == "..")
+    return Failure{quoted + " leaves the assets folder"};
   fs::path root = CanonicalRoot();
   fs::path full = root / normal;
   // Symlinks are followed as far as the path exists: the real target must stay inside too.
-  if (!NoLinkBelow(root, normal) && !IsInside(root, Canonical(full))) {
-    error = quoted + " leaves the assets folder (through a link)";
-    return std::nullopt;
-  }
+  if (!NoLinkBelow(root, normal) && !IsInside(root, Canonical(full)))
+    return Failure{quoted + " leaves the assets folder (through a link)"};
   return full;
 }
 

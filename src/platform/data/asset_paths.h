@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/result.h"
+
 namespace ember {
 
 std::filesystem::path AssetRoot();
@@ -17,10 +19,9 @@ std::filesystem::path AssetRoot();
 void SetAssetRoot(std::filesystem::path root);
 
 // `name` relative to `folder` inside the asset root ("" for the root itself), '/' separated.
-// On success the full path (the file need not exist); otherwise nullopt and `error` says why.
+// On success the full path (the file need not exist); otherwise why not.
 // The name must be relative; it may climb out of `folder` with ".." but not out of the root.
-std::optional<std::filesystem::path> ResolveAssetPath(std::string_view name, std::string& error,
-                                                      std::string_view folder = {});
+Result<std::filesystem::path> ResolveAssetPath(std::string_view name, std::string_view folder = {});
 
 // `file` as a name inside the asset root ("scenes/Menu.json"), for messages; the path itself when
 // it lies outside.

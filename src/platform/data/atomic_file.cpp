@@ -47,16 +47,14 @@ bool WriteAll(int fd, std::string_view contents) {
 }
 
 // The rename itself only lasts once the folder's entry is on disk.
-bool SyncFolder(const fs::path& folder, std::string& error) {
+Result<void> SyncFolder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = ErrnoText("cannot open the folder");
-    return false;
-  }
-  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
-  if (!ok) error = ErrnoText("cannot flush the folder");
+  if (fd < 0) return Failure{ErrnoText("cannot open the folder")};
+  Result<void> synced;
+  if (::fsync(fd) != 0 && errno != EINVAL)  // some file systems cannot sync folders
+    synced = Failure{ErrnoText("cannot flush the folder")};
   ::close(fd);
-  return ok;
+  return synced;
 }
 
 // The permission bits of the file at `path`, when there is one.
@@ -79,34 +77,28 @@ std::string RandomSuffix() {
 
 // Opens a new file that did not exist before. Created with 0666 so that the umask decides, as
 // for any file the user makes; `mode` (an existing file's bits) then replaces that.
-int CreateNewFile(const fs::path& file, std::optional<mode_t> mode, std::string& error) {
+// Gives -1 when the file cannot be opened (errno tells why; EEXIST means try another name).
+Result<int> CreateNewFile(const fs::path& file, std::optional<mode_t> mode) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;  // errno tells why; EEXIST means try another name
+  if (fd < 0) return -1;
   if (mode && ::fchmod(fd, *mode) != 0) {
-    error = ErrnoText("cannot set the permissions of the new file");
+    Failure failure{ErrnoText("cannot set the permissions of the new file")};
     ::close(fd);
     ::unlink(file.c_str());
-    errno = 0;
-    return -2;
+    return failure;
   }
   return fd;
 }
 
-// Writes, flushes and closes `fd`; fills `error` on failure.
-bool WriteAndClose(int fd, std::string_view contents, std::string& error) {
-  bool ok = true;
-  if (!WriteAll(fd, contents)) {
-    error = ErrnoText("cannot write the new file");
-    ok = false;
-  } else if (::fsync(fd) != 0) {
-    error = ErrnoText("cannot flush the new file");
-    ok = false;
-  }
-  if (::close(fd) != 0 && ok) {
-    error = ErrnoText("cannot close the new file");
-    ok = false;
-  }
-  return ok;
+// Writes, flushes and closes `fd`.
+Result<void> WriteAndClose(int fd, std::string_view contents) {
+  Result<void> written;
+  if (!WriteAll(fd, contents))
+    written = Failure{ErrnoText("cannot write the new file")};
+  else if (::fsync(fd) != 0)
+    written = Failure{ErrnoText("cannot flush the new file")};
+  if (::close(fd) != 0 && written) written = Failure{ErrnoText("cannot close the new file")};
+  return written;
 }
 
 // A pid that names a process other than this one which is still running.
@@ -164,14 +156,11 @@ std::string TemporaryFilePrefix(const fs::path& path) {
   return path.filename().string() + ".tmp.";
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::string& error) {
+Result<void> WriteFileAtomically(const fs::path& path, std::string_view contents) {
   const fs::path folder = FolderOf(path);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) {
-    error = "cannot create the folder " + folder.string() + ": " + ec.message();
-    return false;
-  }
+  if (ec) return Failure{"cannot create the folder " + folder.string() + ": " + ec.message()};
 
   // The pid in the name tells other instances whose file this is; the suffix keeps two saves
   // of one instance apart.
@@ -181,28 +170,21 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::s
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd == -1; ++attempt) {
     temp = folder / (prefix + RandomSuffix());
-    fd = CreateNewFile(temp, mode, error);
-    if (fd == -1 && errno != EEXIST) {
-      error = ErrnoText("cannot create a temporary file");
-      return false;
-    }
+    Result<int> created = CreateNewFile(temp, mode);
+    if (!created) return Failure{created.error()};
+    fd = *created;
+    if (fd == -1 && errno != EEXIST) return Failure{ErrnoText("cannot create a temporary file")};
   }
-  if (fd == -2) return false;
-  if (fd < 0) {
-    error = "cannot create a temporary file: every name tried is taken";
-    return false;
-  }
+  if (fd < 0) return Failure{"cannot create a temporary file: every name tried is taken"};
 
-  bool ok = WriteAndClose(fd, contents, error);
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    error = ErrnoText("cannot replace the file");
-    ok = false;
-  }
-  if (!ok) {
+  Result<void> written = WriteAndClose(fd, contents);
+  if (written && ::rename(temp.c_str(), path.c_str()) != 0)
+    written = Failure{ErrnoText("cannot replace the file")};
+  if (!written) {
     ::unlink(temp.c_str());
-    return false;
+    return written;
   }
-  return SyncFolder(folder, error);
+  return SyncFolder(folder);
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& path) {
@@ -226,8 +208,8 @@ void RemoveStaleTemporaryFiles(const fs::path& path) {
   }
 }
 
-fs::path WriteNumberedCopy(const fs::path& path, std::string_view contents, std::string_view tag,
-                           int keep, std::string& error) {
+Result<fs::path> WriteNumberedCopy(const fs::path& path, std::string_view contents,
+                                   std::string_view tag, int keep) {
   const fs::path folder = FolderOf(path);
   const std::string base = path.filename().string() + "." + std::string(tag) + "-";
   const std::optional<mode_t> mode = ExistingMode(path);
@@ -239,22 +221,17 @@ fs::path WriteNumberedCopy(const fs::path& path, std::string_view contents, std:
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd == -1; ++attempt, ++number) {
     copy = folder / (base + std::to_string(number));
-    fd = CreateNewFile(copy, mode, error);
-    if (fd == -1 && errno != EEXIST) {
-      error = ErrnoText("cannot create the copy");
-      return {};
-    }
+    Result<int> created = CreateNewFile(copy, mode);
+    if (!created) return Failure{created.error()};
+    fd = *created;
+    if (fd == -1 && errno != EEXIST) return Failure{ErrnoText("cannot create the copy")};
   }
-  if (fd == -2) return {};
-  if (fd < 0) {
-    error = "cannot create the copy: every name tried is taken";
-    return {};
-  }
-  if (!WriteAndClose(fd, contents, error)) {
+  if (fd < 0) return Failure{"cannot create the copy: every name tried is taken"};
+  if (Result<void> written = WriteAndClose(fd, contents); !written) {
     ::unlink(copy.c_str());
-    return {};
+    return Failure{written.error()};
   }
-  if (!SyncFolder(folder, error)) return {};
+  if (Result<void> synced = SyncFolder(folder); !synced) return Failure{synced.error()};
 
   copies = NumberedCopies(folder, base);
   const std::size_t kept = static_cast<std::size_t>(std::max(keep, 1));

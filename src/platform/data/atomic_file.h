@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/result.h"
+
 namespace ember {
 
 // Creates the folder if it is missing. An existing file keeps its permission bits; a new one gets
-// the user's umask, like any other config file. On failure returns false, fills `error` with
-// what went wrong, leaves the old file as it was and removes the temporary file.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         std::string& error);
+// the user's umask, like any other config file. On failure says what went wrong, leaves the old
+// file as it was and removes the temporary file.
+Result<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 // The temporary files WriteFileAtomically makes for `path` are named
 // "settings.json.tmp.<pid>.<6 characters>", so that each running instance knows its own.
@@ -30,10 +31,9 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 // Keeps a copy of `contents` beside `path` as "<name>.<tag>-N", N one more than the highest
 // number already there, so that no earlier copy is ever replaced; then removes the lowest
 // numbers until `keep` copies are left. The copy gets the permission bits of `path` (it holds
-// the same data) and is on disk before this returns. Returns the copy's path, or an empty path
-// with `error` filled.
-std::filesystem::path WriteNumberedCopy(const std::filesystem::path& path,
-                                        std::string_view contents, std::string_view tag, int keep,
-                                        std::string& error);
+// the same data) and is on disk before this returns. Returns the copy's path.
+Result<std::filesystem::path> WriteNumberedCopy(const std::filesystem::path& path,
+                                                std::string_view contents, std::string_view tag,
+                                                int keep);
 
 }  // namespace ember

@@ -1,11 +1,16 @@
 #pragma once
 // The component registry: type name -> factory, so that data files can name component types.
-// Each concrete component registers itself once, in its own .cpp (not in a header):
+// Each module lists what it adds to the data layer in one function, a factory list:
 //
-//   EMBER_REGISTER_COMPONENT(FireWall);
+//   void RegisterPhysicsComponents(ComponentRegistry& registry) {
+//     registry.Add<Rigidbody2D>();
+//     registry.Add<BoxCollider2D>();
+//   }
 //
-// Every module is linked as object files (see src/CMakeLists.txt), so these static registrars
-// always run before main. The name is the class name given to EMBER_COMPONENT.
+// A program's RegisterModules calls the lists of the modules it links, in dependency order;
+// src/CMakeLists.txt writes it for every program (ember_link_modules). The name is the class name
+// given to EMBER_COMPONENT.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,29 +24,31 @@ using ComponentFactory = std::unique_ptr<Component> (*)();
 
 class ComponentRegistry {
  public:
+  // The program's registry, filled by the modules' lists when it is first asked for.
+  static ComponentRegistry& Shared();
+
+  template <class T>
+  void Add() {
+    Register(T::kTypeName, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+  }
   // Keeps the first factory for a name; a second registration of the name is remembered in
   // Duplicates() (the data checker reports it) and otherwise ignored.
-  static bool Register(std::string_view typeName, ComponentFactory factory);
+  bool Register(std::string_view typeName, ComponentFactory factory);
   // Null when no component of that name is registered.
-  static ComponentFactory Find(std::string_view typeName);
-  static std::unique_ptr<Component> Create(std::string_view typeName);
-  // Every registered name, sorted.
-  static std::vector<std::string> Names();
-  static const std::vector<std::string>& Duplicates();
+  ComponentFactory Find(std::string_view typeName) const;
+  std::unique_ptr<Component> Create(std::string_view typeName) const;
+  const std::vector<std::string>& Duplicates() const { return duplicates_; }
+
+ private:
+  std::map<std::string, ComponentFactory, std::less<>> factories_;
+  std::vector<std::string> duplicates_;
 };
 
+// Defined once in every program: calls the list of each module the program links (the lists also
+// add the modules' data assets, file loaders and file checks).
+void RegisterModules(ComponentRegistry& registry);
+// Runs RegisterModules the first time it is called; whatever reads one of those registries calls
+// it first, so nothing is registered by static initialisers.
+void EnsureModulesRegistered();
+
 }  // namespace ember
-
-#define EMBER_REGISTRY_CONCAT_INNER(a, b) a##b
-#define EMBER_REGISTRY_CONCAT(a, b) EMBER_REGISTRY_CONCAT_INNER(a, b)
-
-// Place at namespace scope in the component's .cpp.
-#define EMBER_REGISTER_COMPONENT(Type)                                                      \
-  namespace {                                                                               \
-  [[maybe_unused]] const bool EMBER_REGISTRY_CONCAT(kEmberComponentRegistered_, __LINE__) = \
-      ::ember::ComponentRegistry::Register(Type::kTypeName,                                 \
-                                           []() -> std::unique_ptr<::ember::Component> {    \
-                                             return std::make_unique<Type>();               \
-                                           });                                              \
-  }                                                                                         \
-  static_assert(true, "")

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/component_registry.h"
 #include "platform/data/json_fields.h"
 #include "platform/scenes/scene_loader.h"
 
@@ -24,11 +25,13 @@ bool DataAssetRegistry::Register(std::string_view typeName, DataAssetFactory fac
 }
 
 DataAssetFactory DataAssetRegistry::Find(std::string_view typeName) {
+  EnsureModulesRegistered();
   auto it = Factories().find(typeName);
   return it == Factories().end() ? nullptr : it->second;
 }
 
 std::vector<std::string> DataAssetRegistry::Names() {
+  EnsureModulesRegistered();
   std::vector<std::string> names;
   for (auto& [name, factory] : Factories()) names.push_back(name);
   return names;

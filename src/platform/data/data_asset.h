@@ -5,8 +5,8 @@
 //   { "type": "TextStyle", "fields": { "Size": 32, ... } }
 //
 // and shared by every component that refers to them. A data asset class starts its body with
-// EMBER_DATA_ASSET(Type), declares Fields(v) like a component, and registers itself in its .cpp
-// with EMBER_REGISTER_DATA_ASSET(Type) (which also lets Resources::Load and references load it).
+// EMBER_DATA_ASSET(Type), declares Fields(v) like a component, and its module's list registers it
+// with RegisterDataAsset<Type>() (which also lets Resources::Load and references load it).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,11 +47,19 @@ std::unique_ptr<DataAsset> BuildDataAsset(const nlohmann::json& doc, const std::
 LoadedAsset LoadDataAssetFileAs(const std::filesystem::path& file, const std::string& name,
                                 std::string_view typeName, AssetCache& cache, DataErrors& errors);
 
-// The loader behind EMBER_REGISTER_DATA_ASSET.
+// The loader behind RegisterDataAsset.
 template <class T>
 LoadedAsset LoadDataAssetFile(const std::filesystem::path& file, const std::string& name,
                               AssetCache& cache, DataErrors& errors) {
   return LoadDataAssetFileAs(file, name, T::kTypeName, cache, errors);
+}
+
+// Called from a module's list (see component_registry.h).
+template <class T>
+void RegisterDataAsset() {
+  DataAssetRegistry::Register(T::kTypeName,
+                              []() -> std::unique_ptr<DataAsset> { return std::make_unique<T>(); });
+  AssetLoaders::Register(std::type_index(typeid(T)), {".json"}, &LoadDataAssetFile<T>);
 }
 
 }  // namespace ember
@@ -65,15 +73,3 @@ LoadedAsset LoadDataAssetFile(const std::filesystem::path& file, const std::stri
   void VisitFields(::ember::FieldVisitor& v) override { \
     this->Fields(v);                                    \
   }
-
-#define EMBER_REGISTER_DATA_ASSET(Type)                                                         \
-  namespace {                                                                                   \
-  [[maybe_unused]] const bool EMBER_ASSET_LOADER_CONCAT(kEmberDataAssetRegistered_, __LINE__) = \
-      ::ember::DataAssetRegistry::Register(Type::kTypeName,                                     \
-                                           []() -> std::unique_ptr<::ember::DataAsset> {        \
-                                             return std::make_unique<Type>();                   \
-                                           }) &&                                                \
-      ::ember::AssetLoaders::Register(std::type_index(typeid(Type)), {".json"},                 \
-                                      &::ember::LoadDataAssetFile<Type>);                       \
-  }                                                                                             \
-  static_assert(true, "")

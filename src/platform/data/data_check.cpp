@@ -49,9 +49,9 @@ void CheckScene(const ParsedDataFile& parsed, AssetCache& cache, DataErrors& err
 
 void CheckFile(const fs::path& file, const std::string& name, AssetCache& cache,
                DataErrors& errors) {
-  std::string why;
-  if (!ResolveAssetPath(name, why)) {  // a link that points outside is never read
-    errors.Add(name, "", why);
+  EnsureModulesRegistered();
+  if (Result<fs::path> resolved = ResolveAssetPath(name); !resolved) {
+    errors.Add(name, "", resolved.error());  // a link that points outside is never read
     return;
   }
   ParsedDataFile parsed = ParseDataFile(file, name);
@@ -96,7 +96,7 @@ CheckReport CheckAssets(const fs::path& root) {
   if (ec) report.errors.Add(root.generic_string(), "", "cannot be listed: " + ec.message());
   std::sort(files.begin(), files.end());
 
-  for (auto& name : ComponentRegistry::Duplicates())
+  for (auto& name : ComponentRegistry::Shared().Duplicates())
     report.errors.Add("(components)", "", "component type \"" + name + "\" registered twice");
   AssetCache cache;  // its own: every file is read and reported afresh
   DataErrors found;
@@ -124,6 +124,7 @@ bool RegisterSoundNameProvider(SoundNameProvider provider) {
 }
 
 std::vector<std::string> RegisteredSoundNames() {
+  EnsureModulesRegistered();
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (SoundNameProvider provider : SoundProviders())

@@ -16,8 +16,8 @@ struct Keyframe {
   float outTangent = 0;  // slope leaving the key
 
   Keyframe() = default;
-  Keyframe(float time_, float value_, float inTangent_ = 0, float outTangent_ = 0)
-      : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
+  Keyframe(float time, float value, float inTangent = 0, float outTangent = 0)
+      : time(time), value(value), inTangent(inTangent), outTangent(outTangent) {}
 
   template <class V>
   void Fields(V& v) {

@@ -7,7 +7,7 @@ namespace ember {
 struct Vector2 {
   float x = 0, y = 0;
   constexpr Vector2() = default;
-  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2(float x, float y) : x(x), y(y) {}
   constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vector2 operator-() const { return {-x, -y}; }
@@ -41,7 +41,7 @@ constexpr Vector2 operator*(float s, Vector2 v) {
 struct Vector3 {
   float x = 0, y = 0, z = 0;
   constexpr Vector3() = default;
-  constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+  constexpr Vector3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
   constexpr Vector3(Vector2 v)
       : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the engine we mimic
   constexpr operator Vector2() const { return {x, y}; }  // NOLINT
@@ -80,7 +80,7 @@ constexpr Vector3 operator*(float s, Vector3 v) {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float r, float g, float b, float a = 1) : r(r), g(g), b(b), a(a) {}
   constexpr bool operator==(const Color&) const = default;
   constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
   constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }

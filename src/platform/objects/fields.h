@@ -25,15 +25,15 @@ class Object;
 // Names of an enum's values in order, for data files that spell them out.
 template <class E>
 struct EnumNames {
-  static constexpr const char* const* names = nullptr;
-  static constexpr int count = 0;
+  static constexpr const char* const* kNames = nullptr;
+  static constexpr int kCount = 0;
 };
-#define EMBER_ENUM_NAMES(Enum, ...)                                   \
-  template <>                                                         \
-  struct ember::EnumNames<Enum> {                                     \
-    static constexpr const char* values[] = {__VA_ARGS__};            \
-    static constexpr const char* const* names = values;               \
-    static constexpr int count = static_cast<int>(std::size(values)); \
+#define EMBER_ENUM_NAMES(Enum, ...)                                     \
+  template <>                                                           \
+  struct ember::EnumNames<Enum> {                                       \
+    static constexpr const char* kValues[] = {__VA_ARGS__};             \
+    static constexpr const char* const* kNames = kValues;               \
+    static constexpr int kCount = static_cast<int>(std::size(kValues)); \
   }
 
 struct EnumInfo {
@@ -175,7 +175,7 @@ void FieldVisitor::operator()(const char* name, T& field) {
     Visit(name, field);
   } else if constexpr (std::is_enum_v<T>) {
     int v = static_cast<int>(field);
-    VisitEnum(name, v, EnumInfo{EnumNames<T>::names, EnumNames<T>::count});
+    VisitEnum(name, v, EnumInfo{EnumNames<T>::kNames, EnumNames<T>::kCount});
     field = static_cast<T>(v);
   } else if constexpr (IsRef<T>::value) {
     detail::RefSlotT<typename IsRef<T>::Target> slot(field);

@@ -24,15 +24,15 @@ class GatherVisitor final : public FieldVisitor {
   void Visit(const char*, Vector3& v) override { items.push_back(&v); }
   void Visit(const char*, Color& v) override { items.push_back(&v); }
   void VisitEnum(const char*, int& v, const EnumInfo&) override {
-    enums.push_back(v);
-    items.push_back(&enums.back());
+    enums_.push_back(v);
+    items.push_back(&enums_.back());
   }
   void VisitRef(const char*, RefSlot& slot) override { items.push_back(slot.Get()); }
   void VisitList(const char*, ListSlot& list) override { items.push_back(list.Raw()); }
   void VisitStruct(const char*, StructSlot& s) override { items.push_back(s.Raw()); }
 
  private:
-  std::deque<int> enums;  // enums are visited through a temporary int: keep a stable copy
+  std::deque<int> enums_;  // enums are visited through a temporary int: keep a stable copy
 };
 
 Object* Remapped(const RemapTable& map, Object* o) {

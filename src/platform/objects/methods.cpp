@@ -1,5 +1,7 @@
 #include "platform/objects/methods.h"
 
+#include "platform/data/component_registry.h"
+
 #include <map>
 #include <memory>
 
@@ -15,6 +17,12 @@ namespace {
 std::vector<std::unique_ptr<MethodInfo>>& Table() {
   static std::vector<std::unique_ptr<MethodInfo>> table;
   return table;
+}
+
+// The table as readers see it: filled by the modules' lists first.
+std::vector<std::unique_ptr<MethodInfo>>& Registered() {
+  EnsureModulesRegistered();
+  return Table();
 }
 
 std::string ParameterList(const std::vector<MethodArgKind>& kinds) {
@@ -84,7 +92,7 @@ bool Methods::Register(MethodInfo info) {
 
 const MethodInfo* Methods::Find(std::string_view typeName, std::string_view name, bool ignoreCase) {
   const MethodInfo* folded = nullptr;
-  for (auto& m : Table()) {
+  for (auto& m : Registered()) {
     if (m->typeName != typeName) continue;
     if (m->name == name) return m.get();
     if (!folded && ignoreCase && EqualsIgnoreCase(m->name, name)) folded = m.get();
@@ -96,7 +104,7 @@ const MethodInfo* Methods::Find(Component& target, std::string_view name, bool i
   if (const MethodInfo* own = Find(target.TypeName(), name, ignoreCase)) return own;
   const MethodInfo* exact = nullptr;
   const MethodInfo* folded = nullptr;
-  for (auto& m : Table()) {
+  for (auto& m : Registered()) {
     if (!NameMatches(m->name, name, ignoreCase) || !m->accepts(target)) continue;
     if (m->name == name) {
       exact = m.get();
@@ -131,14 +139,14 @@ bool Methods::Invoke(Component& target, std::string_view name, const std::vector
 }
 
 bool Methods::AnyNamed(std::string_view name, bool ignoreCase) {
-  for (auto& m : Table())
+  for (auto& m : Registered())
     if (NameMatches(m->name, name, ignoreCase)) return true;
   return false;
 }
 
 std::vector<const MethodInfo*> Methods::Of(std::string_view typeName) {
   std::vector<const MethodInfo*> out;
-  for (auto& m : Table())
+  for (auto& m : Registered())
     if (m->typeName == typeName) out.push_back(m.get());
   return out;
 }

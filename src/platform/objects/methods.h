@@ -1,9 +1,9 @@
 #pragma once
 // The by-name method table: components name some of their member functions so that data (an
-// animation event, a button's click list) can call them by name. In the component's .cpp, next
-// to its registration:
+// animation event, a button's click list) can call them by name. In the module's component list,
+// next to the component:
 //
-//   EMBER_REGISTER_COMPONENT(Menus);
+//   registry.Add<Menus>();
 //   EMBER_METHOD(Menus, OnTrigger);   // void Menus::OnTrigger(const std::string&)
 //
 // A method takes no argument or arguments of the kinds data can hold: text, int, float, bool.
@@ -155,23 +155,16 @@ MethodInfo MakeMethodInfo(std::string_view name, void (Owner::*fn)(A...) const) 
 #define EMBER_METHOD_CONCAT_INNER(a, b) a##b
 #define EMBER_METHOD_CONCAT(a, b) EMBER_METHOD_CONCAT_INNER(a, b)
 
-// Place at namespace scope in the component's .cpp (the method must not be overloaded; see
-// EMBER_METHOD_AS for one that is).
-#define EMBER_METHOD(Type, Name)                                                             \
-  namespace {                                                                                \
-  [[maybe_unused]] const bool EMBER_METHOD_CONCAT(kEmberMethodRegistered_, __LINE__) =       \
-      ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(#Name, &Type::Name)); \
-  }                                                                                          \
-  static_assert(true, "")
+// A statement in the module's component list (the method must not be overloaded; see
+// EMBER_METHOD_AS for one that is):
+//   EMBER_METHOD(Toggle, SetIsOn);
+#define EMBER_METHOD(Type, Name) \
+  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(#Name, &Type::Name))
 
 // The same for an overloaded method, choosing one overload by its signature:
 //   EMBER_METHOD_AS(View, SetVisibility, void(bool));
 // One overload per name can be registered.
-#define EMBER_METHOD_AS(Type, Name, ...)                                                         \
-  namespace {                                                                                    \
-  [[maybe_unused]] const bool EMBER_METHOD_CONCAT(kEmberMethodRegistered_, __LINE__) =           \
-      ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                          \
-          #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::type>( \
-                     &Type::Name)));                                                             \
-  }                                                                                              \
-  static_assert(true, "")
+#define EMBER_METHOD_AS(Type, Name, ...)                                                     \
+  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                          \
+      #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::type>( \
+                 &Type::Name)))

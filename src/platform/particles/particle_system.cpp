@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/time.h"
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(ParticleSystem);
 namespace {
 
 constexpr float kGravity = 9.81f;

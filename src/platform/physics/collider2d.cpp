@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/shape_builder.h"
-
-EMBER_REGISTER_COMPONENT(ember::BoxCollider2D);
-EMBER_REGISTER_COMPONENT(ember::CircleCollider2D);
-EMBER_REGISTER_COMPONENT(ember::PolygonCollider2D);
-EMBER_REGISTER_COMPONENT(ember::EdgeCollider2D);
 
 namespace ember {
 Collider2D::~Collider2D() {

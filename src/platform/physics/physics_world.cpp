@@ -215,6 +215,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody2D* rb) {
   rb->state_ = nullptr;
   std::vector<PhysicsColliderState*> attached = bs->colliders;
   std::vector<Collider2D*> orphans;
+  orphans.reserve(attached.size());
   for (PhysicsColliderState* cs : attached) orphans.push_back(cs->collider);
   for (Collider2D* c : orphans) RemoveCollider(c);
   world.DestroyBody(bs->body);

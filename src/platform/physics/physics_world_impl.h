@@ -235,7 +235,9 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 };
 
 inline PhysicsColliderState* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<PhysicsColliderState*>(f->GetUserData().pointer);
+  // Box2D keeps a fixture's user data as an integer; ours is always the collider's state.
+  return reinterpret_cast<PhysicsColliderState*>(  // NOLINT(performance-no-int-to-ptr)
+      f->GetUserData().pointer);
 }
 
 // The nearest enabled rigid body on the collider's object or above it.

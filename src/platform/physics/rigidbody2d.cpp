@@ -1,10 +1,7 @@
 #include "platform/physics/rigidbody2d.h"
 
-#include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world_impl.h"
-
-EMBER_REGISTER_COMPONENT(ember::Rigidbody2D);
 
 namespace ember {
 namespace {

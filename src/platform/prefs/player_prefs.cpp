@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 // a folder that fills up.
 constexpr int kCopiesKeptAside = 5;
 
-struct PrefsState {
+// nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
+struct PrefsState {  // NOLINT(bugprone-exception-escape)
   PrefValues values;
   fs::path path;
   // A newer version's file: its version, fields and entries this version does not understand.
@@ -141,19 +142,18 @@ void LoadCurrentFile(const fs::path& path, const std::string& text, PrefsFile fi
   const std::size_t good = State().values.size();
   const std::string kept =
       good == 0 ? "it has no good ones" : "kept the " + Counted(good, "good one", "good ones");
-  std::string error;
-  fs::path aside = WriteNumberedCopy(path, text, "corrupt", kCopiesKeptAside, error);
-  if (aside.empty()) {
-    Refuse(name + " has " + dropped + ", and the original could not be kept aside (" + error +
-           "); using the good ones, and " + kNotSaved);
+  Result<fs::path> aside = WriteNumberedCopy(path, text, "corrupt", kCopiesKeptAside);
+  if (!aside) {
+    Refuse(name + " has " + dropped + ", and the original could not be kept aside (" +
+           aside.error() + "); using the good ones, and " + kNotSaved);
     return;
   }
   // Written now, so that the next start finds a clean file and says nothing.
   std::string note;
-  if (!WriteFileAtomically(path, PrefsFileText(State().values), error))
-    note = "; the cleaned file could not be written yet (" + error + ")";
+  if (Result<void> cleaned = WriteFileAtomically(path, PrefsFileText(State().values)); !cleaned)
+    note = "; the cleaned file could not be written yet (" + cleaned.error() + ")";
   Debug::LogWarning(name + ": dropped " + dropped + (good ? " and " : "; ") + kept +
-                    "; the original is kept as " + aside.string() + note);
+                    "; the original is kept as " + aside->string() + note);
 }
 
 void LoadNewerFile(const fs::path& path, PrefsFile file) {
@@ -190,17 +190,16 @@ void Load(const fs::path& path) {
   try {
     file = ReadPrefsFile(read.text);
   } catch (const PrefsFileError& e) {
-    std::string error;
-    fs::path aside = WriteNumberedCopy(path, read.text, "corrupt", kCopiesKeptAside, error);
-    if (aside.empty()) {
+    Result<fs::path> aside = WriteNumberedCopy(path, read.text, "corrupt", kCopiesKeptAside);
+    if (!aside) {
       Refuse(name + " is not a settings file (" + e.what() + ") and could not be kept aside (" +
-             error + "); using the default settings, and " + kNotSaved);
+             aside.error() + "); using the default settings, and " + kNotSaved);
       return;
     }
     std::error_code ignored;  // if it stays, the next save replaces it
     fs::remove(path, ignored);
     Debug::LogWarning(name + " is not a settings file (" + e.what() + "); moved it to " +
-                      aside.string() + " and using the default settings");
+                      aside->string() + " and using the default settings");
     return;
   }
   if (file.kind == PrefsFile::Kind::Current)
@@ -271,9 +270,9 @@ bool PlayerPrefs::Save() {
   const PrefsState& state = State();
   if (state.path.empty()) return false;  // memory only: nothing was persisted
   if (state.saveRefused) return false;   // Open has said why, once
-  std::string error;
-  if (WriteFileAtomically(state.path, PrefsFileText(state.values, state.kept), error)) return true;
-  Debug::LogError("Could not save settings to " + state.path.string() + ": " + error +
+  Result<void> saved = WriteFileAtomically(state.path, PrefsFileText(state.values, state.kept));
+  if (saved) return true;
+  Debug::LogError("Could not save settings to " + state.path.string() + ": " + saved.error() +
                   "; the settings are kept in memory");
   return false;
 }

@@ -10,7 +10,7 @@
 namespace ember {
 namespace {
 
-using json = nlohmann::json;
+using nlohmann::json;
 
 // Deeper files are not settings, and the JSON writer recurses once per level.
 constexpr int kMaxDepth = 256;

@@ -28,7 +28,8 @@ struct PrefsFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct PrefsFile {
+// nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
+struct PrefsFile {  // NOLINT(bugprone-exception-escape)
   enum class Kind {
     Current,         // this version's file (or an older one)
     Newer,           // a newer version's file: `kept` holds what is not understood

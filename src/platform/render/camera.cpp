@@ -1,15 +1,13 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/screen.h"
 
 namespace ember {
-
-EMBER_REGISTER_COMPONENT(Camera);
 
 void Camera::OnEnable() {
   if (RenderRegistry* registry = RenderRegistry::Current()) registry->cameras.Add(this);
@@ -51,11 +49,11 @@ Rect Camera::pixelRect(int screenWidth, int screenHeight) const {
 }
 
 int Camera::pixelWidth() const {
-  return static_cast<int>(pixelRect().width + 0.5f);
+  return static_cast<int>(std::lround(pixelRect().width));
 }
 
 int Camera::pixelHeight() const {
-  return static_cast<int>(pixelRect().height + 0.5f);
+  return static_cast<int>(std::lround(pixelRect().height));
 }
 
 float Camera::aspect() const {

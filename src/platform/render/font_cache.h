@@ -7,6 +7,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+// SDL_ttf's own declaration, repeated so that its header stays out of this one.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _TTF_Font TTF_Font;
 
 namespace ember {

@@ -4,23 +4,17 @@
 
 namespace ember {
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int width, int height,
-                                                           std::string& error) {
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    error = "picture size must be between 1x1 and 16384x16384";
-    return nullptr;
-  }
+Result<std::unique_ptr<OffscreenSurface>> OffscreenSurface::Create(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    return Failure{"picture size must be between 1x1 and 16384x16384"};
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!surface) return Failure{SDL_GetError()};
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
-    error = SDL_GetError();
+    Failure failure{SDL_GetError()};
     SDL_FreeSurface(surface);
-    return nullptr;
+    return failure;
   }
   return std::unique_ptr<OffscreenSurface>(new OffscreenSurface(surface, renderer));
 }
@@ -43,23 +37,18 @@ Color OffscreenSurface::PixelAt(int x, int y) {
   Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
   Uint8 r, g, b, a;
   SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
-  return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+  return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
+          static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f};
 }
 
-bool OffscreenSurface::SavePng(const std::string& file, std::string& error) {
+Result<void> OffscreenSurface::SavePng(const std::string& file) {
   // The picture is opaque: drop whatever alpha the drawing left behind.
   SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface(), SDL_PIXELFORMAT_RGB24, 0);
-  if (!opaque) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!opaque) return Failure{SDL_GetError()};
   int rc = IMG_SavePNG(opaque, file.c_str());
   SDL_FreeSurface(opaque);
-  if (rc != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
+  if (rc != 0) return Failure{IMG_GetError()};
+  return {};
 }
 
 }  // namespace ember

@@ -6,14 +6,15 @@
 
 #include <SDL.h>
 
+#include "platform/engine/result.h"
 #include "platform/math/vector.h"
 
 namespace ember {
 
 class OffscreenSurface {
  public:
-  // Null (with `error` set) when the surface or its renderer cannot be made.
-  static std::unique_ptr<OffscreenSurface> Create(int width, int height, std::string& error);
+  // Fails when the surface or its renderer cannot be made.
+  static Result<std::unique_ptr<OffscreenSurface>> Create(int width, int height);
   ~OffscreenSurface();
   OffscreenSurface(const OffscreenSurface&) = delete;
   OffscreenSurface& operator=(const OffscreenSurface&) = delete;
@@ -24,7 +25,7 @@ class OffscreenSurface {
   // The picture as drawn so far (pending drawing is flushed first).
   SDL_Surface* surface();
   Color PixelAt(int x, int y);
-  bool SavePng(const std::string& file, std::string& error);
+  Result<void> SavePng(const std::string& file);
 
  private:
   OffscreenSurface(SDL_Surface* surface, SDL_Renderer* renderer)

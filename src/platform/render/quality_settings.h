@@ -34,6 +34,7 @@ class QualitySettings {
 
   static std::vector<std::string> names() {
     std::vector<std::string> out;
+    out.reserve(kLevels.size());
     for (const auto& l : kLevels) out.emplace_back(l.name);
     return out;
   }

@@ -9,7 +9,7 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 
   constexpr Rect() = default;
-  constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+  constexpr Rect(float x, float y, float w, float h) : x(x), y(y), width(w), height(h) {}
   constexpr bool operator==(const Rect&) const = default;
 
   constexpr Vector2 position() const { return {x, y}; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <span>
 
 #include "platform/render/camera.h"
@@ -115,8 +116,8 @@ void RenderSystem::DrawOverlay(const RenderStats& shown) {
 
 ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) const {
   Rect pr = camera.pixelRect(surfaceWidth_, surfaceHeight_);
-  viewport = {static_cast<int>(pr.x + 0.5f), static_cast<int>(pr.y + 0.5f),
-              static_cast<int>(pr.width + 0.5f), static_cast<int>(pr.height + 0.5f)};
+  viewport = {static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(pr.y)),
+              static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
   ViewMapping mapping;
   mapping.center = camera.transform().position();
   float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;

@@ -15,7 +15,9 @@
 namespace ember {
 
 SDL_Color ToSdlColor(Color c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  auto byte = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+  };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

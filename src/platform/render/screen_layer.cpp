@@ -1,11 +1,12 @@
 #include "platform/render/screen_layer.h"
 
+#include "platform/data/component_registry.h"
 #include "platform/render/renderer.h"
 
 namespace ember {
 namespace {
 
-// Function-local so that registrations from other modules' static initialisers find them made.
+// Filled by the lists of the modules above the renderer (the UI's canvases).
 std::vector<ScreenLayerFactory>& Factories() {
   static std::vector<ScreenLayerFactory> factories;
   return factories;
@@ -18,6 +19,7 @@ std::vector<RendererClaim>& Claims() {
 }  // namespace
 
 ScreenLayers::ScreenLayers(const ScreenLayerContext& context) {
+  EnsureModulesRegistered();
   for (const ScreenLayerFactory& make : Factories())
     if (std::unique_ptr<ScreenLayer> layer = make(context)) layers_.push_back(std::move(layer));
 }
@@ -33,6 +35,7 @@ void ScreenLayers::RegisterClaim(RendererClaim claim) {
 }
 
 bool ScreenLayers::Claimed(const Renderer& renderer) {
+  EnsureModulesRegistered();
   for (RendererClaim claim : Claims())
     if (claim(renderer)) return true;
   return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Screen layers: what modules above the renderer draw over the finished frame (the UI's
 // canvases), after every camera and the screen-space text, before the debug overlay. A module
-// registers a factory once (a static initialiser); every RenderSystem makes its own layers from
+// registers a factory once (from its component list); every RenderSystem makes its own layers from
 // the factories, so each drawing surface keeps its own caches. A layer may also claim renderers
 // (a UI text): those are left out of the cameras' passes and the screen-text pass.
 #include <functional>

@@ -23,6 +23,7 @@
 #include "platform/data/json_fields.h"
 #include "platform/render/picture_pixels.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_loader.h"
 #include "platform/render/sprite_outline_cache.h"
 #include "platform/scenes/scene_loader.h"
 
@@ -132,11 +133,11 @@ std::unique_ptr<Sprite> BuildSpriteRegion(const nlohmann::json& doc, const std::
     errors.Add(file, "/fields/pixelsPerUnit", "expected a number above 0");
     return nullptr;
   }
-  std::string whyNot;
-  auto picture = sprite->hasTexture() ? ResolveAssetPath(sprite->texture(), whyNot) : std::nullopt;
+  Result<std::filesystem::path> picture =
+      sprite->hasTexture() ? ResolveAssetPath(sprite->texture())
+                           : Failure{"expected the picture the sprite is a region of"};
   if (!picture) {
-    errors.Add(file, "/fields/texture",
-               sprite->hasTexture() ? whyNot : "expected the picture the sprite is a region of");
+    errors.Add(file, "/fields/texture", picture.error());
     return nullptr;
   }
   Picture pixels;
@@ -171,11 +172,10 @@ void CheckSpriteFile(const nlohmann::json& doc, const std::string& file, DataErr
 
 }  // namespace
 
-EMBER_REGISTER_ASSET_LOADER(Sprite, &LoadSpriteFile, ".svg", ".png");
-EMBER_REGISTER_ASSET_LOADER(Sprite, &LoadSpriteRegionFile, ".json");
-namespace {
-[[maybe_unused]] const bool kSpriteFilesChecked =
-    RegisterDataFileCheck("sprites", &CheckSpriteFile);
-}  // namespace
+void RegisterSpriteLoaders() {
+  AssetLoaders::Register(std::type_index(typeid(Sprite)), {".svg", ".png"}, &LoadSpriteFile);
+  AssetLoaders::Register(std::type_index(typeid(Sprite)), {".json"}, &LoadSpriteRegionFile);
+  RegisterDataFileCheck("sprites", &CheckSpriteFile);
+}
 
 }  // namespace ember

@@ -116,8 +116,7 @@ const Picture* TextureCache::Get(const std::string& path, float scale) {
 }
 
 const Picture* TextureCache::Load(const std::string& path, bool svg, float bucket) {
-  std::string whyNot;
-  std::optional<std::filesystem::path> resolved = ResolveAssetPath(path, whyNot);
+  Result<std::filesystem::path> resolved = ResolveAssetPath(path);
   std::filesystem::path file = resolved ? *resolved : std::filesystem::path{};
   float nativeW = 0, nativeH = 0;
   SDL_Surface* surface = nullptr;
@@ -136,7 +135,7 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
   if (!texture) {
     failed_[path] = true;
     Debug::LogWarning("Could not load picture: " + path + " (" +
-                      (resolved ? std::string(IMG_GetError()) : whyNot) + ")");
+                      (resolved ? std::string(IMG_GetError()) : resolved.error()) + ")");
     if (surface) SDL_FreeSurface(surface);
     return nullptr;
   }

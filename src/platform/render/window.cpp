@@ -18,18 +18,15 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return Failure{SDL_GetError()};
   // Without a display SDL falls back to drivers that show nothing; a window there would run
   // unseen and could not be closed.
   std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (video == "offscreen" || video == "dummy" || video == "evdev") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "no display: SDL's video driver is \"" + video + "\"";
-    return nullptr;
+    return Failure{"no display: SDL's video driver is \"" + video + "\""};
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -37,10 +34,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.width, options.height, flags);
-  if (!window) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!window) return Failure{SDL_GetError()};
   SDL_Renderer* renderer = CreateRenderer(window, options.driver);
   if (!renderer && options.driver != "software") {
     Debug::LogWarning("The " + options.driver + " renderer failed (" + SDL_GetError() +
@@ -48,9 +42,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     renderer = CreateRenderer(window, "software");
   }
   if (!renderer) {
-    error = SDL_GetError();
+    Failure failure{SDL_GetError()};
     SDL_DestroyWindow(window);
-    return nullptr;
+    return failure;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);

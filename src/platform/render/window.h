@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "platform/engine/result.h"
 #include "platform/render/frame_pacer.h"
 
 namespace ember {
@@ -24,8 +25,8 @@ struct WindowOptions {
 
 class Window {
  public:
-  // Null (with `error` set) when there is no display or no renderer can be made.
-  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  // Fails when there is no display or no renderer can be made.
+  static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -7,11 +7,12 @@
 namespace ember {
 
 Object* Resources::LoadObject(std::string_view name, std::type_index type) {
-  std::string whyNot;
   DataErrors errors;
   Object* o = nullptr;
   // The name alone is checked first: "/etc/x" must not pass as "resources//etc/x".
-  if (ResolveAssetPath(name, whyNot, "resources"))
+  Result<std::filesystem::path> resolved = ResolveAssetPath(name, "resources");
+  std::string whyNot = resolved.error();
+  if (resolved)
     o = AssetCache::Current().Load("resources/" + std::string(name), type, errors, whyNot);
   if (!o) {
     Debug::LogWarning("Could not load resource: " + std::string(name) + " (" + whyNot + ")");

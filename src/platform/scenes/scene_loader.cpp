@@ -184,9 +184,10 @@ GameObject* FileBuild::InstantiateTemplate(const json& name, const std::string& 
     return nullptr;
   }
   const auto& text = name.get_ref<const std::string&>();
-  std::string why;
+  Result<fs::path> resolved = ResolveAssetPath(text, "templates");
+  std::string why = resolved.error();
   GameObject* original = nullptr;
-  if (ResolveAssetPath(text, why, "templates"))
+  if (resolved)
     original = static_cast<GameObject*>(
         cache_.Load("templates/" + text, std::type_index(typeid(GameObject)), errors_, why));
   if (!original) {
@@ -244,7 +245,7 @@ void FileBuild::BuildComponents(GameObject* go, const json& list, const std::str
             "the Transform comes with every object: set \"position\", \"rotation\" and \"scale\"");
       continue;
     }
-    std::unique_ptr<Component> component = ComponentRegistry::Create(typeName);
+    std::unique_ptr<Component> component = ComponentRegistry::Shared().Create(typeName);
     if (!component) {
       Error(JsonPath(at, "type"), "unknown component type \"" + typeName + "\"");
       continue;
@@ -313,8 +314,11 @@ GameObject* FileBuild::FollowPath(const std::string& text, const std::string& pa
         }
     }
     if (!next) {
+      // Built once, on the way out of the loop.
+      // NOLINTBEGIN(performance-inefficient-string-concatenation)
       Error(path, quoted + ": " + (at ? "\"" + at->name + "\" has no child" : "no root object") +
                       " named \"" + part + "\"");
+      // NOLINTEND(performance-inefficient-string-concatenation)
       return nullptr;
     }
     at = next;
@@ -336,10 +340,9 @@ Object* FileBuild::Pick(GameObject* go, RefSlot& slot, const std::string& what,
 Object* FileBuild::LoadAsset(const std::string& kind, const std::string& name,
                              std::string_view folder, RefSlot& slot, const std::string& path) {
   std::string what = kind + " \"" + name + "\"";
-  std::string error;
-  auto full = ResolveAssetPath(name, error, folder);
+  Result<fs::path> full = ResolveAssetPath(name, folder);
   if (!full) {
-    Error(path, what + ": " + error);
+    Error(path, what + ": " + full.error());
     return nullptr;
   }
   std::string inAssets = folder.empty() ? name : std::string(folder) + "/" + name;
@@ -605,7 +608,5 @@ LoadedAsset LoadTemplateFile(const fs::path& file, const std::string& name, Asse
   }
   return {BuildTemplate(parsed.doc, name, cache, errors), nullptr};
 }
-
-EMBER_REGISTER_ASSET_LOADER(GameObject, &LoadTemplateFile, ".json");
 
 }  // namespace ember

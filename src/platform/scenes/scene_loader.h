@@ -27,7 +27,7 @@
 //     "children": [ OBJECT, ... ] }
 //
 // COMPONENT: { "type": "Rigidbody2D", "FieldName": value, ... }
-//   "type" is the registered component name (EMBER_REGISTER_COMPONENT); every other key is one
+//   "type" is the registered component name (its module's list); every other key is one
 //   of that component's saved fields (its Fields(v) declaration, "enabled" included). Fields
 //   left out keep the component's defaults. An unknown key is an error.
 //
@@ -77,8 +77,9 @@ namespace ember {
 
 // A data file read and parsed; `errors` holds a read or syntax error when there was one (any
 // error of the JSON reader ends up here, none escapes as an exception). `doc` is null then.
-struct ParsedDataFile {
-  std::string name;  // for messages: the file relative to assets/
+// nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
+struct ParsedDataFile {  // NOLINT(bugprone-exception-escape)
+  std::string name;      // for messages: the file relative to assets/
   nlohmann::json doc;
   DataErrors errors;
 };

@@ -10,13 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where a scene's file lies; nullopt (with the reason) when the name is unusable.
-std::optional<fs::path> SceneFile(std::string_view name, std::string& error) {
-  if (name.empty() || name.find('/') != std::string_view::npos) {
-    error = "\"" + std::string(name) + "\" is not a scene name (a file name without '/')";
-    return std::nullopt;
-  }
-  return ResolveAssetPath(std::string(name) + ".json", error, "scenes");
+// Where a scene's file lies, unless the name is unusable.
+Result<fs::path> SceneFile(std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos)
+    return Failure{"\"" + std::string(name) + "\" is not a scene name (a file name without '/')"};
+  return ResolveAssetPath(std::string(name) + ".json", "scenes");
 }
 
 ParsedDataFile FailedParse(std::string name, std::string why) {
@@ -60,10 +58,9 @@ void LogErrors(std::string_view name, const DataErrors& errors) {
 }  // namespace
 
 SceneId SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
-  std::string error;
-  auto file = SceneFile(name, error);
+  Result<fs::path> file = SceneFile(name);
   ParsedDataFile parsed =
-      file ? ParseDataFile(*file, AssetDisplayName(*file)) : FailedParse("scenes", error);
+      file ? ParseDataFile(*file, AssetDisplayName(*file)) : FailedParse("scenes", file.error());
   DataErrors errors;
   SceneId scene = BuildScene(std::string(name), parsed, mode, errors);
   if (scene == kNoScene) LogErrors(name, errors);
@@ -110,11 +107,10 @@ SceneLoadSystem::~SceneLoadSystem() {
 
 void SceneLoadSystem::Begin(std::shared_ptr<AsyncOperation> op, LoadSceneMode mode) {
   Pending p{std::move(op), mode, Time::frameCount(), {}};
-  std::string error;
-  auto file = SceneFile(p.op->name_, error);
+  Result<fs::path> file = SceneFile(p.op->name_);
   if (!file) {
     std::promise<ParsedDataFile> failed;
-    failed.set_value(FailedParse("scenes", error));
+    failed.set_value(FailedParse("scenes", file.error()));
     p.parsed = failed.get_future();
   } else {
     std::string display = AssetDisplayName(*file);  // the root is read on the main thread

@@ -5,9 +5,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Button);
-EMBER_METHOD(Button, Press);
-
 void Button::OnPointerUp(const PointerEvent& e) {
   if (e.inside()) Press();
 }

@@ -10,8 +10,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Canvas);
-
 void Canvas::OnEnable() {
   if (UiRegistry* registry = UiRegistry::Current()) registry->Add(this);
 }

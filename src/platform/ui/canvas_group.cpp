@@ -2,6 +2,4 @@
 
 #include "platform/data/component_registry.h"
 
-namespace ember {
-EMBER_REGISTER_COMPONENT(CanvasGroup);
-}  // namespace ember
+namespace ember {}  // namespace ember

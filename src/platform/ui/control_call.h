@@ -52,4 +52,7 @@ struct ControlCall {
 void InvokeControlCalls(const std::vector<ControlCall>& calls, const Component& sender,
                         const MethodArg* value = nullptr);
 
+// Lets `ember check` judge the calls set up in scenes, templates and resources.
+void RegisterControlCallChecks();
+
 }  // namespace ember

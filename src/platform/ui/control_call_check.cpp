@@ -83,11 +83,11 @@ void CheckControlCalls(const Json& doc, const std::string& file, DataErrors& err
   Walk(doc, file, "", errors);
 }
 
-[[maybe_unused]] const bool kScenesChecked = RegisterDataFileCheck("scenes", &CheckControlCalls);
-[[maybe_unused]] const bool kTemplatesChecked =
-    RegisterDataFileCheck("templates", &CheckControlCalls);
-[[maybe_unused]] const bool kResourcesChecked =
-    RegisterDataFileCheck("resources", &CheckControlCalls);
-
 }  // namespace
+
+void RegisterControlCallChecks() {
+  RegisterDataFileCheck("scenes", &CheckControlCalls);
+  RegisterDataFileCheck("templates", &CheckControlCalls);
+  RegisterDataFileCheck("resources", &CheckControlCalls);
+}
 }  // namespace ember

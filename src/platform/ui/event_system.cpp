@@ -15,8 +15,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(EventSystem);
-
 namespace {
 
 constexpr const char* kResourceName = "EventSystem";

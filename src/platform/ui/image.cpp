@@ -7,9 +7,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Image);
-EMBER_METHOD(Image, SetFillAmount);
-
 void Image::SetFillAmount(float amount) {
   fillAmount = std::clamp(amount, 0.f, 1.f);
 }

@@ -7,8 +7,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(RectTransform);
-
 namespace {
 
 // The rectangle children of `t` are laid out in, in canvas units from the canvas's corner.

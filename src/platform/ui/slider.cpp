@@ -8,9 +8,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Slider);
-EMBER_METHOD(Slider, SetValue);
-
 void Slider::Awake() {
   value = Clean(value);
   UpdateVisuals();

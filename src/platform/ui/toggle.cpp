@@ -6,10 +6,6 @@
 
 namespace ember {
 
-EMBER_REGISTER_COMPONENT(Toggle);
-EMBER_METHOD(Toggle, SetIsOn);
-EMBER_REGISTER_COMPONENT(ToggleGroup);
-
 void Toggle::Awake() {
   UpdateGraphic();
 }

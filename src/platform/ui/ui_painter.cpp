@@ -25,21 +25,19 @@ bool IsUiText(const Renderer& r) {
   return r.kind() == RendererKind::Text && r.gameObject()->GetComponent<RectTransform>();
 }
 
-const bool kRegistered = [] {
-  ScreenLayers::RegisterFactory(
-      [](const ScreenLayerContext& c) { return std::make_unique<UiPainter>(c); });
-  ScreenLayers::RegisterClaim(&IsUiText);
-  return true;
-}();
-
 Color Multiply(Color a, Color b, float alpha) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
 }
 
 }  // namespace
 
+void RegisterUiPainter() {
+  ScreenLayers::RegisterFactory(
+      [](const ScreenLayerContext& c) { return std::make_unique<UiPainter>(c); });
+  ScreenLayers::RegisterClaim(&IsUiText);
+}
+
 UiPainter::UiPainter(const ScreenLayerContext& context) : context_(context) {
-  (void)kRegistered;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(context.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
     prepared_ = std::make_unique<PreparedPictures>(context.renderer);

@@ -55,4 +55,7 @@ class UiPainter final : public ScreenLayer {
   int drawCalls_ = 0;
 };
 
+// Makes the render system draw the canvases over every frame, and leave UI texts to them.
+void RegisterUiPainter();
+
 }  // namespace ember

@@ -38,22 +38,21 @@ class ExtensionBoard : public Switchboard {
 };
 
 }  // namespace
-}  // namespace ember
 
-using ember::ExtensionBoard;
-using ember::Switchboard;
-EMBER_REGISTER_COMPONENT(Switchboard);
-EMBER_REGISTER_COMPONENT(ExtensionBoard);
-EMBER_METHOD(Switchboard, Ring);
-EMBER_METHOD(Switchboard, Say);
-EMBER_METHOD(Switchboard, SetLevel);
-EMBER_METHOD(Switchboard, SetVolume);
-EMBER_METHOD(Switchboard, SetMuted);
-EMBER_METHOD(Switchboard, ring);
-EMBER_METHOD_AS(Switchboard, Tune, void(int, bool));
-EMBER_METHOD(ExtensionBoard, Say);
+// Listed with the platform's components for this test program (tests/CMakeLists.txt).
+void RegisterMethodsTestComponents(ComponentRegistry& registry) {
+  registry.Add<Switchboard>();
+  registry.Add<ExtensionBoard>();
+  EMBER_METHOD(Switchboard, Ring);
+  EMBER_METHOD(Switchboard, Say);
+  EMBER_METHOD(Switchboard, SetLevel);
+  EMBER_METHOD(Switchboard, SetVolume);
+  EMBER_METHOD(Switchboard, SetMuted);
+  EMBER_METHOD(Switchboard, ring);
+  EMBER_METHOD_AS(Switchboard, Tune, void(int, bool));
+  EMBER_METHOD(ExtensionBoard, Say);
+}
 
-namespace ember {
 namespace {
 
 TEST(MethodTable, FindsByTypeAndNameWithOrWithoutCase) {

@@ -47,8 +47,10 @@ TEST(GameSoundList, LoopsAreSeamlessAndNothingClips) {
   AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
   for (const auto& e : ReadSoundList(EMBER_ASSETS_DIR).entries) {
     SCOPED_TRACE(e.name);
-    AudioClip* clip = audio->LoadClip(std::string(EMBER_ASSETS_DIR) + "/" + e.file, e.name);
-    ASSERT_NE(clip, nullptr);
+    Result<AudioClip*> loaded =
+        audio->LoadClip(std::string(EMBER_ASSETS_DIR) + "/" + e.file, e.name);
+    ASSERT_TRUE(loaded) << loaded.error();
+    AudioClip* clip = *loaded;
     const auto& d = clip->data();
     float peak = 0;
     for (float v : d) peak = std::max(peak, std::fabs(v));

@@ -31,7 +31,7 @@ class PhysicsFieldsTest : public ::testing::TestWithParam<FieldsCase> {};
 
 TEST_P(PhysicsFieldsTest, RegisteredWithItsSavedFields) {
   const FieldsCase& c = GetParam();
-  std::unique_ptr<Component> made = ComponentRegistry::Create(c.type);
+  std::unique_ptr<Component> made = ComponentRegistry::Shared().Create(c.type);
   ASSERT_NE(made, nullptr) << c.type;
   EXPECT_EQ(made->TypeName(), c.type);
   FieldNames names;
@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"enabled", "isTrigger", "offset", "friction", "bounciness", "points"}}));
 
 TEST(PhysicsFieldsTest, BodyTypesAreNamedInData) {
-  ASSERT_EQ(EnumNames<RigidbodyType2D>::count, 3);
-  EXPECT_STREQ(EnumNames<RigidbodyType2D>::names[1], "Kinematic");
-  EXPECT_STREQ(EnumNames<RigidbodySleepMode2D>::names[2], "StartAsleep");
+  ASSERT_EQ(EnumNames<RigidbodyType2D>::kCount, 3);
+  EXPECT_STREQ(EnumNames<RigidbodyType2D>::kNames[1], "Kinematic");
+  EXPECT_STREQ(EnumNames<RigidbodySleepMode2D>::kNames[2], "StartAsleep");
 }
 
 }  // namespace

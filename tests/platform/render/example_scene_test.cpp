@@ -25,9 +25,8 @@ TEST_F(ExampleSceneTest, TheFlameLightsTheSchoolAndTheDeskCastsAShadow) {
   Surface(640, 360);
   ASSERT_NE(SceneManager::LoadScene("Example"), kNoScene);
   DrawOnce();
-  std::string error;
-  ASSERT_TRUE(surface_->SavePng(std::string(EMBER_BINARY_DIR) + "/example_scene.png", error))
-      << error;
+  Result<void> saved = surface_->SavePng(std::string(EMBER_BINARY_DIR) + "/example_scene.png");
+  ASSERT_TRUE(saved) << saved.error();
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
   auto px = [&](Vector3 world) {

@@ -49,10 +49,11 @@ TEST_F(GoldenTest, TheSmallSceneLooksAsChecked) {
   std::string golden =
       std::string(EMBER_SOURCE_DIR) + "/tests/platform/render/golden/small_scene.png";
   std::string actualFile = std::string(EMBER_BINARY_DIR) + "/golden_small_scene_actual.png";
-  std::string error;
-  ASSERT_TRUE(surface_->SavePng(actualFile, error)) << error;
+  Result<void> saved = surface_->SavePng(actualFile);
+  ASSERT_TRUE(saved) << saved.error();
   if (std::getenv("EMBER_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(surface_->SavePng(golden, error)) << error;
+    saved = surface_->SavePng(golden);
+    ASSERT_TRUE(saved) << saved.error();
   }
 
   SDL_Surface* loaded = IMG_Load(golden.c_str());

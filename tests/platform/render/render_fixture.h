@@ -36,9 +36,9 @@ class RenderFixture : public ::testing::Test {
 
   // Makes the surface and the render system (one per test).
   RenderSystem& Surface(int w, int h) {
-    std::string error;
-    surface_ = OffscreenSurface::Create(w, h, error);
-    EXPECT_TRUE(surface_) << error;
+    Result<std::unique_ptr<OffscreenSurface>> made = OffscreenSurface::Create(w, h);
+    EXPECT_TRUE(made) << made.error();
+    if (made) surface_ = std::move(*made);
     return *engine_->AddSystem<RenderSystem>(surface_->renderer());
   }
   Camera* AddCamera(Vector3 position, float size, Color background = {0, 0, 0, 1}) {

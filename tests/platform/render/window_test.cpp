@@ -12,10 +12,9 @@ namespace {
 TEST(WindowTest, NoWindowOpensOnADriverThatShowsNothing) {
   for (const char* driver : {"dummy", "offscreen"}) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowOptions{}, error);
-    EXPECT_EQ(window, nullptr) << driver;
-    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    Result<std::unique_ptr<Window>> window = Window::Open(WindowOptions{});
+    EXPECT_FALSE(window) << driver;
+    EXPECT_NE(window.error().find("no display"), std::string::npos) << window.error();
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO)) << "the video system is shut again";
   }
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);

@@ -28,11 +28,24 @@ class CallLog final : public Behaviour {
   void Show(const std::string& view) { calls.push_back("Show " + view); }
   void Music(bool on) { calls.push_back(on ? "Music on" : "Music off"); }
 };
-EMBER_REGISTER_COMPONENT(CallLog);
-EMBER_METHOD(CallLog, Ping);
-EMBER_METHOD(CallLog, Volume);
-EMBER_METHOD(CallLog, Show);
-EMBER_METHOD(CallLog, Music);
+
+}  // namespace ember::test
+
+namespace ember {
+
+// Listed with the UI's components for this test program (tests/CMakeLists.txt).
+void RegisterControlCallTestComponents(ComponentRegistry& registry) {
+  using test::CallLog;
+  registry.Add<CallLog>();
+  EMBER_METHOD(CallLog, Ping);
+  EMBER_METHOD(CallLog, Volume);
+  EMBER_METHOD(CallLog, Show);
+  EMBER_METHOD(CallLog, Music);
+}
+
+}  // namespace ember
+
+namespace ember::test {
 
 namespace {
 

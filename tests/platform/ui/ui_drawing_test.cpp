@@ -40,9 +40,9 @@ bool Near(Color a, Color b, float tolerance = 0.05f) {
 class UiDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    surface = OffscreenSurface::Create(200, 100, error);
-    ASSERT_TRUE(surface) << error;
+    Result<std::unique_ptr<OffscreenSurface>> made = OffscreenSurface::Create(200, 100);
+    ASSERT_TRUE(made) << made.error();
+    surface = std::move(*made);
     system = engine.AddSystem<RenderSystem>(surface->renderer());
     canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     canvas->referenceResolution = {200, 100};

@@ -1,0 +1,88 @@
+// The game's components and data assets, for data files: one line each, grouped by folder.
+#include "core/delayed_action.h"
+#include "core/particle_system_pool_on_stop_action.h"
+#include "core/pool.h"
+#include "core/sounds_late_update.h"
+#include "fire/bomb.h"
+#include "fire/fire_flicker.h"
+#include "fire/fire_system.h"
+#include "fire/fire_wall.h"
+#include "fire/flammable_trigger.h"
+#include "fire/sprinkler.h"
+#include "flow/level.h"
+#include "graphics/extrude_sprite.h"
+#include "platform/data/component_registry.h"
+#include "platform/data/data_asset.h"
+#include "player/area_force.h"
+#include "player/pickup.h"
+#include "player/player.h"
+#include "player/trigger_finish.h"
+#include "ui/animator_view_trigger.h"
+#include "ui/text_style.h"
+#include "ui/text_style_behaviour.h"
+#include "ui/transition.h"
+#include "ui/transition_view_trigger.h"
+#include "ui/view.h"
+#include "ui/view_group.h"
+#include "world/chunk_description.h"
+#include "world/game_camera.h"
+#include "world/generator.h"
+#include "world/lane_markers.h"
+#include "world/non_blocking_area.h"
+#include "world/parallax.h"
+#include "world/parallax_object.h"
+#include "world/repeating_background.h"
+#include "world/section.h"
+#include "world/variant.h"
+
+namespace ember {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+  // core
+  registry.Add<DelayedActionTime>();
+  registry.Add<DelayedActionUnscaledTime>();
+  registry.Add<DelayedActionRealtimeSinceStartup>();
+  registry.Add<DelayedActionFrames>();
+  registry.Add<DelayedActionCustomTime>();
+  registry.Add<ParticleSystemPoolOnStopAction>();
+  registry.Add<Pool>();
+  registry.Add<SoundsLateUpdate>();
+  // fire
+  registry.Add<Bomb>();
+  registry.Add<FireFlicker>();
+  registry.Add<FireSystem>();
+  registry.Add<FireWall>();
+  registry.Add<FlammableTrigger>();
+  registry.Add<Sprinkler>();
+  // flow
+  registry.Add<Level>();
+  // graphics
+  registry.Add<ExtrudeSprite>();
+  // player
+  registry.Add<AreaForce>();
+  registry.Add<Pickup>();
+  registry.Add<Player>();
+  registry.Add<TriggerFinish>();
+  // ui
+  registry.Add<AnimatorViewTrigger>();
+  registry.Add<TextStyleBehaviour>();
+  registry.Add<Transition>();
+  registry.Add<TransitionViewTrigger>();
+  registry.Add<View>();
+  registry.Add<ViewGroup>();
+  RegisterDataAsset<TextStyle>();
+  // world
+  registry.Add<ChunkDescription>();
+  registry.Add<FreeCameraStart>();
+  registry.Add<GameCamera>();
+  registry.Add<Generator>();
+  registry.Add<LaneCameraStart>();
+  registry.Add<NonBlockingArea>();
+  registry.Add<Parallax>();
+  registry.Add<ParallaxObject>();
+  registry.Add<RepeatingBackground>();
+  registry.Add<Variant>();
+  RegisterDataAsset<Section>();
+}
+
+}  // namespace ember
