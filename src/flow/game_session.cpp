@@ -10,6 +10,7 @@
 #include "platform/engine/debug.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/event_system.h"
 #include "player/player.h"
 
 namespace ember {
@@ -21,6 +22,23 @@ constexpr float kFireBurnsOnAfterResult = 5;
 
 void SetFlameActive(bool active) {
   if (Player* flame = Player::Instance.Get()) SetActiveIfNeeded(*flame, active);
+}
+
+// A press that began on a UI control, or Space while a control has the keyboard focus, is the
+// UI's and never the flame's.
+bool PointerOnUi() {
+  const EventSystem* ui = EventSystem::current();
+  return ui && ui->IsPointerOverControl();
+}
+bool SpaceOnUi() {
+  const EventSystem* ui = EventSystem::current();
+  return ui && ui->IsKeyboardCaptured();
+}
+bool SpaceHeld() {
+  return Input::GetKey(KeyCode::Space) && !SpaceOnUi();
+}
+bool PointerHeld() {
+  return (Input::GetMouseButton(0) || Input::touchCount() > 0) && !PointerOnUi();
 }
 
 // Fire spreads only while the round is played and for a while after it ended.
@@ -106,16 +124,17 @@ void GameSession::EnterState(GameState newState) {
 }
 
 bool GameSession::IsPressed() const {
-  return Input::GetKey(KeyCode::Space) || Input::GetMouseButton(0) || Input::touchCount() > 0;
+  return SpaceHeld() || PointerHeld();
 }
 
 bool GameSession::IsBoostPressed() const {
-  if (Input::touchCount() > 1) return true;
+  if (Input::touchCount() > 1 && !PointerOnUi()) return true;
   return Input::GetKey(KeyCode::RightArrow) && IsPressed();
 }
 
 bool GameSession::WasReleased() const {
-  return Input::GetKeyUp(KeyCode::Space) || Input::GetMouseButtonUp(0);
+  return (Input::GetKeyUp(KeyCode::Space) && !SpaceOnUi()) ||
+         (Input::GetMouseButtonUp(0) && !PointerOnUi());
 }
 
 float GameSession::GetHighscore() const {

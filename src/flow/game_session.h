@@ -22,7 +22,9 @@ class GameSession {
   // listeners. Setting the present state again does nothing at all.
   void SetState(GameState newState);
 
-  // Input of the present frame. A touch counts as mouse button 0 being held.
+  // Input of the present frame. A touch counts as mouse button 0 being held. The UI's input is
+  // not the game's: a press that began on a UI control, and Space while a control has the
+  // keyboard focus (it presses that control), count for none of these (see EventSystem).
   // Space or mouse button 0 held (or a finger on the screen).
   bool IsPressed() const;
   // Two or more fingers; or Right Arrow held together with a press.

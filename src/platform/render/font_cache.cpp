@@ -80,6 +80,7 @@ const TextLinePicture* FontCache::Line(TTF_Font* font, const std::string& line) 
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
+    ++rasterisations_;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     TextLinePicture picture{texture, surface->w, surface->h};
     SDL_FreeSurface(surface);

@@ -32,6 +32,9 @@ class FontCache {
   const TextLinePicture* Line(TTF_Font* font, const std::string& line);
   // Called once a frame: drops line pictures not used since the previous call.
   void EndFrame();
+  // Line pictures drawn from glyphs so far (each miss of the cache is one).
+  int rasterisations() const { return rasterisations_; }
+  std::size_t cachedLines() const { return lines_.size(); }
 
  private:
   struct CachedLine {
@@ -42,6 +45,7 @@ class FontCache {
   std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;
   std::map<std::pair<TTF_Font*, std::string>, CachedLine> lines_;
   std::map<std::string, std::string> files_;  // family|style -> file ("" when none)
+  int rasterisations_ = 0;
 };
 
 }  // namespace ember

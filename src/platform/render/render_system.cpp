@@ -18,13 +18,15 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/scene_painter.h"
 #include "platform/render/screen.h"
+#include "platform/render/screen_layer.h"
 #include "platform/render/text.h"
 #include "platform/render/texture_cache.h"
 
 namespace ember {
 namespace {
 bool IsScreenText(const Renderer& r) {
-  return r.kind() == RendererKind::Text && static_cast<const Text&>(r).space == TextSpace::Screen;
+  return r.kind() == RendererKind::Text && static_cast<const Text&>(r).space == TextSpace::Screen &&
+         !ScreenLayers::Claimed(r);
 }
 }  // namespace
 
@@ -36,7 +38,9 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
       painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_)),
       lights_(std::make_unique<LightPainter>(renderer)),
       post_(std::make_unique<PostProcessPainter>(renderer)),
-      overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)) {
+      overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)),
+      screenLayers_(std::make_unique<ScreenLayers>(
+          ScreenLayerContext{renderer, textures_.get(), fonts_.get()})) {
   // What the engine draws into is the screen its game sees.
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -91,7 +95,8 @@ void RenderSystem::DrawFrame() {
     DrawScreenText();
   }
   SDL_RenderSetViewport(renderer_, nullptr);
-  stats_.drawCalls = painter_->drawCalls();
+  screenLayers_->Draw(surfaceWidth_, surfaceHeight_);
+  stats_.drawCalls = painter_->drawCalls() + screenLayers_->drawCalls();
   stats_.shadows = lights_->shadowsDrawn();
   stats_.lights = static_cast<int>(activeLights_.size());
   DrawOverlay(last);
@@ -168,7 +173,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
   keys_.clear();
   for (Renderer* r : renderers_) {
-    if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || IsScreenText(*r)) continue;
+    if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || IsScreenText(*r) ||
+        ScreenLayers::Claimed(*r))
+      continue;
     keys_.push_back(MakeDrawKey(*r));
   }
   SortDrawKeys(keys_);

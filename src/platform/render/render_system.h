@@ -2,8 +2,9 @@
 // RenderSystem: draws the scene in the frame's draw phase (the engine system for drawing).
 // It draws into whatever SDL renderer it is given: a window's or an offscreen surface's.
 // Cameras draw in rising depth: background, renderers back to front (see draw_order.h), the
-// light map with its shadows, the bright glow, post-processing; then screen-space text and the
-// debug overlay. Headless runs have no RenderSystem and draw nothing.
+// light map with its shadows, the bright glow, post-processing; then screen-space text, the
+// screen layers (the UI's canvases, screen_layer.h) and the debug overlay. Headless runs have no
+// RenderSystem and draw nothing.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ class FontCache;
 class Light;
 class PostProcessPainter;
 class ScenePainter;
+class ScreenLayers;
 class TextureCache;
 class Text;
 
@@ -57,6 +59,7 @@ class RenderSystem final : public EngineSystem {
   const RenderStats& stats() const { return stats_; }
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return *textures_; }
+  FontCache& fonts() { return *fonts_; }
 
  private:
   void DrawCamera(Camera& camera);
@@ -73,6 +76,7 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<LightPainter> lights_;
   std::unique_ptr<PostProcessPainter> post_;
   std::unique_ptr<DebugOverlay> overlay_;
+  std::unique_ptr<ScreenLayers> screenLayers_;  // the UI's canvases
   std::vector<DrawKey> keys_;
   std::vector<DrawKey> screenKeys_;
   std::vector<Light*> activeLights_;

@@ -4,6 +4,10 @@
 // 100 pixels per world unit, like the sprites; in screen space its position is pixels of a
 // 1280x720 reference screen from the top left (y down), scaled with the window's height.
 // Lines are split at '\n' and spaced `lineSpacing` times the font's line height.
+// On an object with a RectTransform under a Canvas it is a UI text instead: laid out inside its
+// rectangle by `alignment`, broken into lines at spaces when `wrap` is on, with `fontSize` in
+// canvas units (see platform/ui/canvas.h); `space` is not used there, and outside a canvas such
+// a text is not drawn. Its line pictures are kept per string, font and size while it shows.
 #include <string>
 
 #include "platform/render/renderer.h"
@@ -43,6 +47,7 @@ class Text final : public Renderer {
   TextAnchor alignment = TextAnchor::UpperLeft;
   Color color = Color::white();
   TextSpace space = TextSpace::World;
+  bool wrap = true;
 
   // The reference screen that screen-space text is laid out on.
   static constexpr float kReferenceHeight = 720;
@@ -58,6 +63,7 @@ class Text final : public Renderer {
     v("alignment", alignment);
     v("color", color);
     v("space", space);
+    v("wrap", wrap);
   }
 };
 
