@@ -1,5 +1,7 @@
 #include "app/game_sounds.h"
 
+#include "app/start_scene.h"
+
 #include <vector>
 
 #include "core/sounds.h"
@@ -23,7 +25,8 @@ int SetUpGameSounds() {
 }
 
 SceneId LoadGameScene(std::string_view scene) {
-  SetUpGameSounds();
+  // The menu scene carries its own "Sounds" node; a second set would play every sound twice.
+  if (scene != kStartScene) SetUpGameSounds();
   return SceneManager::LoadScene(scene);
 }
 

@@ -5,9 +5,11 @@
 #include "flow/animation_trigger_listener.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/audio/sound_list.h"
 #include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/methods.h"
+#include "platform/objects/transform.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/button.h"
@@ -37,6 +39,12 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void Menus::Awake() {
   Instance = this;
   viewGroup = gameObject()->GetComponentInParent<ViewGroup>();
+  // The scene's "Sounds" node is filled from the sound list, one source per sound routed to its
+  // mixer group, before the view group (after this component) registers what is below it.
+  if (viewGroup)
+    if (Transform* sounds = viewGroup->transform().Find("Sounds");
+        sounds && sounds->children().empty())
+      BuildSoundsNode(sounds);
   // The menu's buttons call back here; the scene only names their objects.
   auto bind = [this](const Ref<GameObject>& object, Subscription& slot, void (Menus::*what)()) {
     if (GameObject* o = object.Get())
