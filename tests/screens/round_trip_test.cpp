@@ -14,6 +14,7 @@
 #include "platform/format/string_format.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/button.h"
+#include "player/player.h"
 #include "screens/screens_fixture.h"
 
 namespace ember::screens_test {
@@ -106,6 +107,28 @@ TEST_F(RoundTripTest, ARoundReachesTheHudAndTheResultAndContinueLeadsToTheNextRo
   EXPECT_EQ(Hud("TopLeft/Record"), Format("Rekord:\n{0:0} meter", record));
   EXPECT_EQ(Hud("RoomName"), "Korridoren");
   EXPECT_TRUE(h.IsShowingBoost());
+}
+
+TEST_F(RoundTripTest, TheFlameFeedsTheBoostGaugeWhileTheBoostRecharges) {
+  UIHud& h = *hud();
+  Player& flame = *Player::Instance;
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFor(1);
+  ASSERT_EQ(GameSession::Instance().state(), GameState::Playing);
+  EXPECT_TRUE(h.IsShowingBoost());
+  input.SetKey(KeyCode::RightArrow, true);
+  engine.RunFor(0.1);
+  input.SetKey(KeyCode::RightArrow, false);
+  EXPECT_FALSE(h.IsShowingBoost());
+  EXPECT_TRUE(h.ShowWhenBoostIsNotReady->activeSelf());
+  EXPECT_FALSE(h.ShowWhenBoostIsReady->activeSelf());
+  EXPECT_FLOAT_EQ(h.BoostAmountImage->fillAmount, 0);  // still pushing: below 0, clamped
+  engine.RunFor(4);
+  ASSERT_EQ(GameSession::Instance().state(), GameState::Playing);
+  // The gauge holds the cooldown's progress of the last physics step.
+  EXPECT_NEAR(h.BoostAmountImage->fillAmount, flame.BoostAmountPercentAt(Time::fixedTime()),
+              0.002f);
+  EXPECT_GT(h.BoostAmountImage->fillAmount, 0.15f);
 }
 
 }  // namespace
