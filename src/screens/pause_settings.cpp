@@ -29,7 +29,6 @@ float PauseSettings::volumeToDb(float volume) {
 }
 
 void PauseSettings::Awake() {
-  if (!mixer) mixer = &Engine::Current().GetOrAddSystem<AudioSystem>()->mixer();
   if (Button* button = closeButton.Get())
     close_ = button->onClick.Subscribe([this] { OnClickedClose(); });
 }
@@ -38,10 +37,11 @@ void PauseSettings::ApplyStateToGame() {
   const GameSession& session = GameSession::Instance();
   const float music = session.GetMusicMuted() ? 0.0f : session.GetMusicVolume();
   const float sfx = session.GetSfxMuted() ? 0.0f : session.GetSfxVolume();
-  if (mixer) {
-    mixer->SetFloat("MusicVolume", volumeToDb(music));
-    mixer->SetFloat("SfxVolume", volumeToDb(sfx));
-  }
+  // Looked up here, not when waking: the menu applies the settings while the panel is hidden
+  // and has not woken yet.
+  AudioMixer& target = mixer ? *mixer : Engine::Current().GetOrAddSystem<AudioSystem>()->mixer();
+  target.SetFloat("MusicVolume", volumeToDb(music));
+  target.SetFloat("SfxVolume", volumeToDb(sfx));
   Application::SetTargetFrameRate(session.GetSaveBattery() ? kBatterySavingFrameRate : kFrameRate);
   const int level = QualitySettings::IndexOf(session.GetQuality());
   // A stored name that is no level leaves the level as it is.
