@@ -9,14 +9,23 @@
 #include "fire/fire_wall.h"
 #include "fire/flammable_trigger.h"
 #include "fire/sprinkler.h"
+#include "flow/animation_trigger_listener.h"
+#include "flow/intro.h"
 #include "flow/level.h"
+#include "flow/menus.h"
 #include "graphics/extrude_sprite.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
+#include "platform/objects/methods.h"
 #include "player/area_force.h"
 #include "player/pickup.h"
 #include "player/player.h"
 #include "player/trigger_finish.h"
+#include "screens/pause_settings.h"
+#include "screens/price_table_item.h"
+#include "screens/record_text.h"
+#include "screens/ui_hud.h"
+#include "screens/ui_result.h"
 #include "ui/animator_view_trigger.h"
 #include "ui/text_style.h"
 #include "ui/text_style_behaviour.h"
@@ -56,6 +65,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<Sprinkler>();
   // flow
   registry.Add<Level>();
+  registry.Add<AnimationTriggerListener>();
+  EMBER_METHOD(AnimationTriggerListener, Trigger);
+  registry.Add<Intro>();
+  registry.Add<Menus>();
+  EMBER_METHOD(Menus, PlayGame);
+  EMBER_METHOD(Menus, PlayGameWithoutCutscene);
+  EMBER_METHOD(Menus, RepairSchool);
+  EMBER_METHOD(Menus, GotoMainMenu);
+  EMBER_METHOD(Menus, OnClickedPauseSettings);
   // graphics
   registry.Add<ExtrudeSprite>();
   // player
@@ -83,6 +101,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<RepeatingBackground>();
   registry.Add<Variant>();
   RegisterDataAsset<Section>();
+  // screens
+  registry.Add<PauseSettings>();
+  EMBER_METHOD(PauseSettings, OnClickedClose);
+  RegisterDataAsset<PriceTableItem>();
+  registry.Add<RecordText>();
+  registry.Add<UIHud>();
+  EMBER_METHOD(UIHud, OnPauseButtonPressed);
+  registry.Add<UIResult>();
+  EMBER_METHOD(UIResult, ContinueButtonClicked);
 }
 
 }  // namespace ember

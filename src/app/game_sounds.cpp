@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/start_scene.h"
+
 #include "core/sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/data/asset_paths.h"
@@ -34,7 +36,8 @@ int SetUpGameSounds(SoundFiles files) {
 }
 
 SceneId LoadGameScene(std::string_view scene) {
-  SetUpGameSounds();
+  // The menu scene carries its own "Sounds" node; a second set would play every sound twice.
+  if (scene != kStartScene) SetUpGameSounds();
   return SceneManager::LoadScene(scene);
 }
 

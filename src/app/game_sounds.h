@@ -19,7 +19,8 @@ int SetUpGameSounds();
 int SetUpGameSounds(SoundFiles files);
 
 // Opens a scene the way every run of the app does (`play`, `sim`, `screenshot`): the sounds
-// first, then a single load of the scene. kNoScene when it cannot be loaded.
+// first (unless the scene is the menu, which brings its own), then a single load of the scene.
+// kNoScene when it cannot be loaded.
 SceneId LoadGameScene(std::string_view scene);
 SceneId LoadGameScene(std::string_view scene, SoundFiles sounds);
 

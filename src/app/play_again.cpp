@@ -2,11 +2,14 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "flow/menus.h"
 #include "platform/time/time.h"
 
 namespace ember::app {
 
 void PlayAgain::Frame() {
+  // With the menu the result screen's Continue leads on; this is for the game scene alone.
+  if (Menus::Instance) return;
   GameSession& session = GameSession::Instance();
   if (session.state() != GameState::Result) {
     endedAt_ = -1;

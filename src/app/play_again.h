@@ -1,7 +1,8 @@
 #pragma once
-// A round that has ended in the window starts again from the entrance at the next press, once the
-// player has let go and the fire has burnt on for a moment: the window is never stuck on a finished
-// round.
+// When the game scene runs alone in the window (no menu to go back to), a round that has ended
+// starts again from the entrance at the next press, once the player has let go and the fire has
+// burnt on for a moment: the window is never stuck on a finished round. With the menu loaded
+// the result screen's Continue leads on instead, and this does nothing.
 namespace ember::app {
 
 class PlayAgain {

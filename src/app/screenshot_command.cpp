@@ -27,7 +27,7 @@ struct ScreenshotOptions {
   std::string out;
   std::string size = "1280x720";
   double seconds = 1;
-  std::string scene = kStartScene;
+  std::string scene = kGameScene;
   std::string quality;
   unsigned seed = 1;
   std::string bot;  // empty: nobody plays

@@ -18,6 +18,8 @@
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
 #include "player/player.h"
+#include "screens/menu_views.h"
+#include "screens/ui_result.h"
 #include "world/section.h"
 
 namespace ember {
@@ -73,8 +75,21 @@ void Level::StartRound() {
 
 void Level::Finish(bool success) {
   lastRoundSucceeded_ = success;
-  // Nothing shows the round's figures: the log says so.
-  Debug::Log("Cannot find result view");
+  // The screens live in the menu scene; the game scene alone (simulations, tests) has none.
+  ViewGroup* group = MenuViewGroup();
+  if (group) {
+    if (View* hud = group->GetViewByName("Hud")) hud->SetVisibility(false);
+    if (!result_) result_ = UIResult::Find();
+  }
+  if (UIResult* screen = result_.Get()) {
+    screen->gameObject()->SetActive(true);
+    FireSystem* fire = FireSystem::Instance.Get();
+    float fires = fire ? static_cast<float>(fire->GetFireCount()) : 0;
+    screen->SetResult(success, roundTime(), fires, DistanceTraveled, pickupCount_);
+    if (group) group->ShowView("Result", false);
+  } else {
+    Debug::Log("Cannot find result view");
+  }
   Sounds::Play("GameOver");
   running_ = false;
   OnFinish.Invoke();
@@ -96,6 +111,7 @@ void Level::Restart() {
   Ref<Level> self(this);
   DelayedAction::time()->At(Time::time() + kRestoreDelay, [self] {
     if (!self) return;
+    if (UIResult* screen = self->result_.Get()) screen->ClearResult(false);
     self->RestoreRecordedBodies();
   });
 }

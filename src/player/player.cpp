@@ -13,6 +13,7 @@
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
+#include "screens/ui_hud.h"
 #include "world/section.h"
 
 namespace ember {
@@ -50,6 +51,7 @@ void Player::Awake() {
   }
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
+  hud_ = UIHud::Find();
 }
 
 void Player::OnDestroy() {
@@ -96,11 +98,20 @@ void Player::StartPlay() {
 }
 
 void Player::ApplyBoost(float now) {
-  if (IsBoostReadyAt(now) && GameSession::Instance().IsBoostPressed() && !boostActivated_) {
+  UIHud* display = hud_.Get();
+  if (!IsBoostReadyAt(now)) {
+    if (display) {
+      display->HideCanBoost();
+      display->SetBoostAmountPercent(BoostAmountPercentAt(now));
+    }
+  } else if (GameSession::Instance().IsBoostPressed() && !boostActivated_) {
     boostActivated_ = true;
     boostActivatedTime_ = now;
     Sounds::Play("Boost");
     PlayLaugh();
+    if (display) display->HideCanBoost();
+  } else if (display) {
+    display->ShowCanBoost();
   }
 
   if (boostActivated_) {
@@ -136,6 +147,7 @@ void Player::LateUpdate() {
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
     level->DistanceTraveled = PositionX() - awakePosition_.x;
+    if (UIHud* display = hud_.Get()) display->SetDistance(level->DistanceTraveled);
   }
   if (isAngry_ && Time::time() - gotAngryAt_ > AngryDuration) MakeScared();
   UpdateSectionTransition();
@@ -154,7 +166,11 @@ void Player::SetSection(Section* section, float position) {
   if (!currentSection_) {
     // The first section of a round takes over at once.
     currentSection_ = section;
-    if (section) SetLight(section->LightColor, section->Intensity);
+    if (section) {
+      SetLight(section->LightColor, section->Intensity);
+      if (UIHud* display = hud_.Get())
+        display->SetRoomName(section->SectionName, section->isNameNumbered);
+    }
     return;
   }
   nextSection_ = section;
@@ -175,7 +191,13 @@ void Player::UpdateSectionTransition() {
   } else if (t > 0) {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
+    // The room name changes once, as the flame crosses the boundary.
+    if (t >= 0.5f && prevLerp_ < 0.5f) {
+      if (UIHud* display = hud_.Get())
+        display->SetRoomName(next->SectionName, next->isNameNumbered);
+    }
   }
+  prevLerp_ = t;
 }
 
 void Player::SetLight(Color color, float intensity) {
@@ -195,6 +217,7 @@ void Player::OnFinish() {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
   }
+  if (UIHud* display = hud_.Get()) display->OnFinish();
 }
 
 void Player::OnRestart() {
@@ -202,6 +225,7 @@ void Player::OnRestart() {
   currentSection_ = nullptr;
   nextSection_ = nullptr;
   boostActivatedTime_ = -100;
+  if (UIHud* display = hud_.Get()) display->ShowCanBoost();
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());

@@ -28,6 +28,7 @@ namespace ember {
 
 class Light;
 class Section;
+class UIHud;
 enum class SpeedZone;
 
 class Player final : public Behaviour {
@@ -78,10 +79,12 @@ class Player final : public Behaviour {
  private:
   bool isAngry_ = false;
   Vector3 defaultScale_{1, 1, 1};
+  Ref<UIHud> hud_;  // the menu's HUD; absent without a menu, and every HUD call is skipped
   Ref<Light> playerLight_;
   Ref<Section> currentSection_;
   Ref<Section> nextSection_;  // being entered while the light blends
   float nextSectionPosition_ = 0;
+  float prevLerp_ = 0;  // the light blend of the previous frame (the room name changes at 0.5)
 
  public:
   static inline Ref<Player> Instance;

@@ -39,7 +39,7 @@ class GameStart : public ::testing::Test {
 };
 
 TEST_F(GameStart, TheMusicOfPlayIsPlayingASecondAfterTheFirstPress) {
-  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
+  ASSERT_NE(app::LoadGameScene(app::kGameScene), kNoScene);
   Seconds(0.5);
   input.SetKey(KeyCode::Space, true);
   Seconds(1.0);
@@ -53,8 +53,8 @@ TEST_F(GameStart, TheMusicOfPlayIsPlayingASecondAfterTheFirstPress) {
 }
 
 TEST_F(GameStart, ALaterSingleLoadKeepsTheFadesRunning) {
-  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
-  ASSERT_NE(SceneManager::LoadScene(app::kStartScene), kNoScene);  // a second single load
+  ASSERT_NE(app::LoadGameScene(app::kGameScene), kNoScene);
+  ASSERT_NE(SceneManager::LoadScene(app::kGameScene), kNoScene);  // a second single load
   input.SetKey(KeyCode::Space, true);
   Seconds(1.0);
   AudioSource* music = Sounds::Registered("Music (1)");
@@ -64,7 +64,7 @@ TEST_F(GameStart, ALaterSingleLoadKeepsTheFadesRunning) {
 
 // In the window, an ended round waits for the player to let go and press again.
 TEST_F(GameStart, AnEndedRoundStartsAgainAtTheNextPressAfterALetGo) {
-  ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
+  ASSERT_NE(app::LoadGameScene(app::kGameScene), kNoScene);
   app::PlayAgain playAgain;
   auto frames = [&](double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

@@ -300,6 +300,9 @@ def write_sprites():
     write("sprites/GroundYard.svg", S.floor_strip("#2c3136", "#25292d"))
     write("sprites/Fence.svg", S.fence())
     write("sprites/StreetLamp.svg", S.street_lamp())
+    # The menu's view of the school, whole and after a round.
+    write("sprites/SchoolExterior.svg", S.school_exterior())
+    write("sprites/SchoolExteriorBurnt.svg", S.school_exterior(burnt=True))
     write("sprites/CeilingHall.svg", S.floor_strip("#34383e", S.darker("#34383e", 0.85)))
 
 

@@ -620,3 +620,90 @@ def gas_leak():
         body += (f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" stroke="#c8f4c0" '
                  f'stroke-opacity="0.35" stroke-width="3"/>\n')
     return svg(120, 300, body, defs)
+
+
+def school_exterior(burnt=False):
+    """The school seen from the schoolyard at night, 16 units wide and 8 high: two storeys of
+    windows, the entrance with its clock, a flagpole and two trees. Burnt, the same building with
+    black window holes, soot above them, a broken roof with embers and smoke rising from it."""
+    wall, trim, roof = ("#3c4a57", "#52626f", "#26313c") if not burnt else \
+        ("#2b3036", "#3a4046", "#1a1d21")
+    defs = vgrad("glass", "#1d3554", "#2f5072")
+    defs += rgrad("ember", [(0, "#ffd27a", 0.95), (45, "#ff7a2a", 0.7), (100, "#c0301a", 0)])
+    body = ""
+    # The ground and the schoolyard's asphalt.
+    body += '<rect x="0" y="700" width="1600" height="100" fill="#1a232d"/>\n'
+    body += '<rect x="0" y="700" width="1600" height="10" fill="#222d38"/>\n'
+    # The building: two wings under one roof, and a higher middle with the entrance in front.
+    body += box(120, 250, 1360, 460, wall, r=10)
+    if not burnt:
+        body += (f'<path d="M100 260 L800 170 L1500 260 Z" fill="{roof}" '
+                 f'stroke="{darker(roof)}" stroke-width="10" stroke-linejoin="round"/>\n')
+    else:
+        # The roof has fallen in: jagged edges and bare rafters against the sky.
+        body += (f'<path d="M100 260 L330 230 L380 200 L420 238 L560 214 L620 200 L980 200 '
+                 f'L1080 200 L1130 176 L1180 226 L1500 260 Z" fill="{roof}" '
+                 f'stroke="{darker(roof)}" stroke-width="10" stroke-linejoin="round"/>\n')
+        for x, top in ((400, 170), (460, 186), (1120, 150), (1180, 168)):
+            body += (f'<path d="M{x} 240 L{x + 24} {top}" stroke="#121416" stroke-width="12" '
+                     f'stroke-linecap="round"/>\n')
+    body += box(620, 150, 360, 560, trim, r=10)
+    if not burnt:
+        body += (f'<path d="M600 160 L800 70 L1000 160 Z" fill="{roof}" '
+                 f'stroke="{darker(roof)}" stroke-width="10" stroke-linejoin="round"/>\n')
+    else:
+        body += (f'<path d="M600 160 L700 110 L760 150 L800 96 L870 140 L930 120 L1000 160 Z" '
+                 f'fill="{roof}" stroke="{darker(roof)}" stroke-width="10" '
+                 f'stroke-linejoin="round"/>\n')
+    # Windows: two rows in each wing, one column over the door.
+    windows = [(x, y) for y in (300, 480) for x in list(range(170, 600, 100)) +
+               list(range(1030, 1460, 100))]
+    windows += [(740, 200), (820, 200)]
+    lit = {(270, 300), (1130, 480), (1330, 300)}
+    for i, (x, y) in enumerate(windows):
+        if burnt:
+            body += (f'<path d="M{x - 10} {y} Q{x + 30} {y - 70} {x + 70} {y}" fill="#0d0f11" '
+                     f'opacity="0.7"/>\n')  # soot above the window
+            body += box(x, y, 60, 110, "#0b0c0e", r=6, stroke="#1e2226")
+            if i % 3 == 0:
+                body += f'<rect x="{x + 6}" y="{y + 60}" width="48" height="44" rx="4" fill="url(#ember)"/>\n'
+        else:
+            fill = "#e9cf84" if (x, y) in lit else "url(#glass)"
+            body += box(x, y, 60, 110, fill, r=6, stroke=darker(trim, 0.8))
+            body += (f'<path d="M{x + 30} {y + 4} V{y + 106} M{x + 4} {y + 52} H{x + 56}" '
+                     f'stroke="{darker(trim, 0.8)}" stroke-width="5"/>\n')
+    # The entrance: double doors under a canopy, the clock above.
+    body += box(730, 560, 140, 150, "#1c2633" if not burnt else "#0c0d0f", r=8)
+    body += f'<rect x="797" y="566" width="6" height="144" fill="{darker(trim, 0.7)}"/>\n'
+    body += box(700, 530, 200, 30, trim if not burnt else "#24282c", r=8)
+    body += (f'<circle cx="800" cy="400" r="56" fill="{"#dfe4ea" if not burnt else "#3a3e42"}" '
+             f'stroke="{darker(trim, 0.7)}" stroke-width="10"/>\n')
+    if not burnt:
+        body += ('<path d="M800 400 V364 M800 400 L826 412" stroke="#2a3440" stroke-width="7" '
+                 'stroke-linecap="round"/>\n')
+    else:
+        body += '<path d="M800 400 L772 436" stroke="#15181b" stroke-width="7" stroke-linecap="round"/>\n'
+    # Steps in front of the door.
+    body += box(710, 700, 180, 14, "#4a5560" if not burnt else "#2a2e32", r=4)
+    # A flagpole and two round trees.
+    body += box(60, 330, 10, 372, "#8a96a2" if not burnt else "#4a4f55", r=4)
+    if not burnt:
+        body += '<path d="M70 340 L150 362 L70 384 Z" fill="#3a6fb0" stroke="#2a5590" stroke-width="4"/>\n'
+        body += '<path d="M70 358 L150 362 L70 366 Z" fill="#e8c440"/>\n'
+    for cx in (1540, 20):
+        body += box(cx - 10, 560, 20, 142, "#3a2e26" if not burnt else "#1a1412", r=6)
+        if not burnt:
+            body += f'<circle cx="{cx}" cy="520" r="70" fill="#23433a" stroke="#18302a" stroke-width="8"/>\n'
+        else:
+            body += (f'<path d="M{cx} 580 L{cx - 40} 500 M{cx} 560 L{cx + 36} 490 M{cx} 540 '
+                     f'L{cx - 6} 470" stroke="#1a1412" stroke-width="10" stroke-linecap="round"/>\n')
+    if burnt:
+        # Smoke rising from the broken roof in soft puffs, and embers glowing along it.
+        for x, top in ((420, 60), (800, 20), (1150, 50)):
+            for k, (dx, r) in enumerate(((0, 46), (-22, 40), (18, 34), (-8, 28))):
+                y = 190 - k * (190 - top) // 4
+                body += (f'<circle cx="{x + dx}" cy="{y}" r="{r}" fill="#4b5158" '
+                         f'opacity="{0.5 - k * 0.08:.2f}"/>\n')
+        for x, y in ((380, 214), (560, 206), (760, 140), (930, 132), (1110, 190), (1250, 232)):
+            body += f'<ellipse cx="{x}" cy="{y}" rx="34" ry="14" fill="url(#ember)"/>\n'
+    return svg(1600, 800, body, defs)

@@ -18,6 +18,7 @@ namespace ember::test {
 
 class UiFixture : public ::testing::Test {
  protected:
+  // The fixture's engine starts with clean input and a screen of its own.
   void SetUp() override {
     engine.SetInputSource(&input);
     Screen::SetSize(1920, 1080);

@@ -1,0 +1,79 @@
+#pragma once
+// PauseSettings: the pause panel's controls bound to the stored settings. Every change on the
+// open panel is stored and applied at once (volumes to the mixer in decibels, battery saving as
+// a frame-rate cap, the quality name as the render quality level); there is no confirm or
+// cancel. The close button raises ClickedCloseEvent for whoever opened the panel.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/engine/event.h"
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace ember {
+
+class AudioMixer;
+
+class PauseSettings final : public Behaviour {
+  EMBER_COMPONENT(PauseSettings)
+
+  Ref<Slider> volumeMusic;  // 0 … 1
+  Ref<Slider> volumeSfx;
+  Ref<Toggle> playMusic;  // on = music plays
+  Ref<Toggle> playSfx;
+  Ref<Toggle> saveBattery;
+  Ref<Toggle> qualityUltra;
+  Ref<Toggle> qualityMedium;
+  Ref<Toggle> qualityLow;
+  Ref<Button> closeButton;
+  // The mixer whose "MusicVolume" and "SfxVolume" take the volumes; the game's mixer when unset.
+  AudioMixer* mixer = nullptr;
+
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("volumeMusic", volumeMusic);
+    v("volumeSfx", volumeSfx);
+    v("playMusic", playMusic);
+    v("playSfx", playSfx);
+    v("saveBattery", saveBattery);
+    v("qualityUltra", qualityUltra);
+    v("qualityMedium", qualityMedium);
+    v("qualityLow", qualityLow);
+    v("closeButton", closeButton);
+  }
+
+  // Applies the stored settings to the game; the menu calls it when it starts.
+  void Startup() { ApplyStateToGame(); }
+  void OnClickedClose();
+  [[nodiscard]] Subscription SubscribeClickedClose(std::function<void()> listener) {
+    return ClickedCloseEvent.Subscribe(std::move(listener));
+  }
+  bool HasCloseListeners() const { return ClickedCloseEvent.HasListeners(); }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // -80 dB at 0 up to 0 dB at 1, linear in decibels; clamped to [0, 1] first.
+  static float volumeToDb(float volume);
+
+ private:
+  void ApplyStateToGame();
+  void ChangeMusicVolume(float v);
+  void ChangeSfxVolume(float v);
+  void ChangeMusicMute(bool on);
+  void ChangeSfxMute(bool on);
+  void ChangeSaveBattery(bool on);
+  void ChangeQuality(const char* name, bool wasTurnedOn);
+
+  Event<> ClickedCloseEvent;
+  Subscription handlers_[8];
+  Subscription close_;
+};
+
+}  // namespace ember

@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, the pause panel template and the two cutscenes' animations.
+
+Run from the repository root: python3 tools/menu/build_menu.py
+The Hud and Result screens are their own templates (templates/screens/); the menu scene only
+places them in its view group.
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+
+TEXT = [0.93, 0.95, 1, 1]
+WARM = [1, 0.82, 0.55, 1]
+BUTTON = [0.25, 0.34, 0.45, 1]
+PLAY = [0.85, 0.38, 0.12, 1]
+NIGHT = [0.04, 0.06, 0.11, 1]
+
+
+def rect(amin, amax, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1))
+
+
+def centred(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def text(s, size, color=TEXT, bold=False, align="MiddleCenter"):
+    t = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color}
+    if bold:
+        t["fontStyle"] = "Bold"
+    return t
+
+
+def image(sprite=None, color=(1, 1, 1, 1), sliced=False, raycast=True):
+    i = {"type": "Image", "color": list(color)}
+    if sprite:
+        i["sprite"] = {"asset": "sprites/" + sprite}
+    if sliced:
+        i.update({"imageType": "Sliced", "sliceBorder": 20, "pixelsPerUnitMultiplier": 1.0})
+    if not raycast:
+        i["raycastTarget"] = False
+    return i
+
+
+def state(name, pos=(0, 0), alpha=1, scale=1, delay=0, duration=0):
+    return {"Name": name, "Position": [pos[0], pos[1], 0], "Scale": scale, "Delay": delay,
+            "Duration": duration, "Alpha": alpha}
+
+
+def fade(enter=0, leave=0, extra=(), show_delay=0, leave_delay=0, leave_duration=0):
+    """A whole-view fade: alpha only, so the elements keep their layout."""
+    return [{"type": "CanvasGroup"},
+            {"type": "Transition", "easing": "InOutQuad", "UseAlpha": True,
+             "UsePosition": False, "UseScale": False,
+             "states": [state("Enter", alpha=enter), state("Show", delay=show_delay),
+                        state("Leave", alpha=leave, delay=leave_delay,
+                              duration=leave_duration)] + list(extra)}]
+
+
+def slide(pos, enter_offset, leave_offset, repair_offset=None, delay=0):
+    """An element that slides and fades in and out around its place `pos`."""
+    states = [state("Enter", (pos[0] + enter_offset[0], pos[1] + enter_offset[1]), alpha=0),
+              state("Show", pos, delay=delay),
+              state("Leave", (pos[0] + leave_offset[0], pos[1] + leave_offset[1]), alpha=0)]
+    if repair_offset is not None:
+        states.append(state("FromRepair", (pos[0] + repair_offset[0], pos[1] + repair_offset[1]),
+                            alpha=0, scale=0.6))
+    return [{"type": "CanvasGroup"},
+            {"type": "Transition", "easing": "OutQuad", "UseAlpha": True, "states": states}]
+
+
+def button(name, label, pos, size, color, extra_components=()):
+    return {"name": name,
+            "components": [centred(pos, size), image("UiRounded", color, sliced=True),
+                           {"type": "Button", "targetGraphic": {"ref": "."}}]
+            + list(extra_components),
+            "children": [{"name": "Label",
+                          "components": [stretch(), text(label, 40, TEXT, bold=True)]}]}
+
+
+def view(name, components, children):
+    return {"name": name, "components": [stretch(), {"type": "View"}] + components,
+            "children": children}
+
+
+def backdrop(sprite="NightSky", color=(1, 1, 1, 1)):
+    return {"name": "Backdrop", "components": [stretch(), image(sprite, color)]}
+
+
+# ---- the screens ---------------------------------------------------------------------------
+
+def intro():
+    # Holds for a moment, then leaves; the main menu follows when the last element has gone.
+    title = {"name": "Title", "components": [centred((0, 60), (1400, 200)),
+                                             text("Glöd", 150, WARM, bold=True)]
+             + slide((0, 60), (0, -40), (0, 80))}
+    title["components"][-1]["states"][2].update({"Delay": 1.4, "Duration": 0.5})
+    sub = {"name": "Subtitle", "components": [centred((0, -90), (1400, 80)),
+                                              text("En natt i skolan", 44, TEXT)]
+           + slide((0, -90), (0, -40), (0, -40))}
+    sub["components"][-1]["states"][2].update({"Delay": 1.2, "Duration": 0.5})
+    flame = {"name": "Flame", "components": [centred((0, 260), (100, 130)),
+                                             image("Flame", raycast=False)]
+             + slide((0, 260), (0, -60), (0, 40))}
+    flame["components"][-1]["states"][2].update({"Delay": 1.3, "Duration": 0.5})
+    return view("Intro", [{"type": "Intro"}],
+                [{"name": "Backdrop", "components": [stretch(), image(color=NIGHT)]},
+                 flame, title, sub])
+
+
+def main_menu():
+    school = {"name": "School", "components": [centred((0, -40), (1280, 640)),
+                                               image("SchoolExterior", raycast=False)]}
+    burnt = {"name": "SchoolBurnt", "components": [centred((0, -40), (1280, 640)),
+                                                   image("SchoolExteriorBurnt", raycast=False)]}
+    title = {"name": "Title", "components": [centred((0, 430), (1400, 150)),
+                                             text("Glöd", 120, WARM, bold=True)]
+             + slide((0, 430), (0, 60), (0, 60), (0, 120))}
+    # The buttons ride on one sliding holder: a transition switches its own object on, and the
+    # menu alone decides which of the two buttons shows.
+    buttons = {"name": "Buttons",
+               "components": [centred((0, -400), (640, 110))]
+               + slide((0, -400), (0, -80), (0, -80), (0, -200), 0.05),
+               "children": [button("PlayButton", "Spela", (0, 0), (420, 110), PLAY),
+                            button("RepairButton", "Bygg upp skolan igen", (0, 0), (640, 110),
+                                   PLAY)]}
+    settings = button("SettingsButton", "Inställningar", (-720, 450), (380, 90), BUTTON,
+                      slide((-720, 450), (-80, 0), (-80, 0), (-200, 0), 0.1))
+    return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings])
+
+
+def cutscene(name, controller, children, caption):
+    hint = {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 30), (1200, 60)),
+                                           text("Tryck för att hoppa över", 28,
+                                                [0.7, 0.75, 0.85, 0.8])]}
+    cap = {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60),
+                                                  (1600, 90)), text(caption, 48, TEXT),
+                                             {"type": "CanvasGroup"}]}
+    stage = {"name": "Stage",
+             "components": [stretch(),
+                            {"type": "Animator", "controller": {"asset": "animators/" + controller},
+                             "updateMode": "UnscaledTime"},
+                            {"type": "AnimationTriggerListener", "skippable": True}],
+             "children": children + [cap]}
+    return view(name, fade(), [backdrop(), stage, hint])
+
+
+def cutscene_intro():
+    school = {"name": "School", "components": [centred((120, -60), (1280, 640)),
+                                               image("SchoolExterior", raycast=False)]}
+    glow = {"name": "Glow", "components": [centred((120, -60), (1280, 640)),
+                                           image("SchoolExteriorBurnt", (1, 1, 1, 0),
+                                                 raycast=False)]}
+    flame = {"name": "Flame", "components": [centred((-1100, 200), (100, 130)),
+                                             image("Flame", raycast=False)]}
+    return cutscene("CutsceneIntro", "CutsceneIntro", [school, glow, flame],
+                    "En liten låga letar sig fram till skolan …")
+
+
+def cutscene_buildup():
+    burnt = {"name": "SchoolBurnt", "components": [centred((0, -60), (1280, 640)),
+                                                   image("SchoolExteriorBurnt", raycast=False)]}
+    school = {"name": "School", "components": [centred((0, -60), (1280, 640)),
+                                               image("SchoolExterior", (1, 1, 1, 0),
+                                                     raycast=False)]}
+    return cutscene("CutsceneBuildup", "CutsceneBuildup", [burnt, school],
+                    "Skolan byggs upp igen …")
+
+
+def loading():
+    label = {"name": "Label", "components": [centred((0, -40), (1200, 120)),
+                                             text("Laddar …", 64, TEXT, bold=True)]}
+    flame = {"name": "Flame", "components": [centred((0, 110), (80, 104)),
+                                             image("Flame", raycast=False)]}
+    return view("Loading", fade(),
+                [{"name": "Backdrop", "components": [stretch(), image(color=NIGHT)]}, flame, label])
+
+
+def screen_template(name, fallback):
+    path = os.path.join(ROOT, "templates", "screens", name + ".json")
+    if os.path.exists(path):
+        return {"name": name, "template": "screens/" + name}
+    return fallback
+
+
+def hud_fallback():
+    return view("Hud", [], [])
+
+
+def result_fallback():
+    return view("Result", [], [{"name": "Title", "components": [centred((0, 300), (1200, 120)),
+                                                                text("Resultat", 80, WARM, True)]}])
+
+
+def menu_scene():
+    root = {"name": "Menu",
+            "components": [
+                {"type": "Canvas", "referenceResolution": [1920, 1080],
+                 "matchWidthOrHeight": 0.5},
+                # Before the view group: the menu fills "Sounds" before the group registers it.
+                {"type": "Menus", "School": {"ref": "Main/School"},
+                 "SchoolBurnt": {"ref": "Main/SchoolBurnt"},
+                 "RepairButton": {"ref": "Main/Buttons/RepairButton"},
+                 "PlayButton": {"ref": "Main/Buttons/PlayButton"},
+                 "SettingsButton": {"ref": "Main/SettingsButton"}},
+                {"type": "ViewGroup"}],
+            "children": [intro(), main_menu(), cutscene_intro(), cutscene_buildup(), loading(),
+                         screen_template("Hud", hud_fallback()),
+                         screen_template("Result", result_fallback()),
+                         {"name": "PauseSettings", "template": "screens/PauseSettings"},
+                         {"name": "Sounds"}]}
+    return {"objects": [root]}
+
+
+# ---- the pause panel -----------------------------------------------------------------------
+
+def toggle(name, label, pos, group=None):
+    t = {"type": "Toggle", "targetGraphic": {"ref": "Box"}, "graphic": {"ref": "Box/Check"}}
+    if group:
+        t["group"] = {"ref": "../" + group}
+    return {"name": name,
+            "components": [rect((0.5, 1), (0.5, 1), (0, 1), pos, (400, 64)), t],
+            "children": [
+                {"name": "Box", "components": [
+                    rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (52, 52)),
+                    {"type": "Image", "color": BUTTON, "sprite": {"asset": "sprites/UiRounded"},
+                     "imageType": "Sliced", "sliceBorder": 20, "pixelsPerUnitMultiplier": 0.6}],
+                 "children": [{"name": "Check", "components": [
+                     centred((0, 0), (46, 46)), image("UiCheck", raycast=False)]}]},
+                {"name": "Label", "components": [
+                    rect((0, 0), (1, 1), (0, 0.5), (68, 0), (-68, 0)),
+                    text(label, 30, TEXT, align="MiddleLeft")]}]}
+
+
+def slider_row(name, label, y):
+    return {"name": name + "Row",
+            "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, y), (820, 70))],
+            "children": [
+                {"name": "Label", "components": [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (320, 0)),
+                                                 text(label, 34, TEXT, align="MiddleLeft")]},
+                {"name": name, "components": [
+                    rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (460, 60)),
+                    image(color=(0, 0, 0, 0)),
+                    {"type": "Slider", "value": 1, "targetGraphic": {"ref": "Handle"},
+                     "fillRect": {"ref": "Fill"}, "handleRect": {"ref": "Handle"}}],
+                 "children": [
+                     {"name": "Track", "components": [
+                         rect((0, 0.5), (1, 0.5), size=(0, 14)),
+                         image(color=(0.16, 0.22, 0.3, 1), raycast=False)]},
+                     {"name": "Fill", "components": [
+                         rect((0, 0.5), (1, 0.5), size=(0, 14)),
+                         image(color=(1, 0.62, 0.24, 1), raycast=False)]},
+                     {"name": "Handle", "components": [
+                         rect((1, 0.5), (1, 0.5), size=(48, 48)), image("UiKnob")]}]}]}
+
+
+def pause_settings():
+    panel = {"name": "Panel",
+             "components": [centred((0, -20), (900, 760)),
+                            {"type": "Image", "color": [0.09, 0.13, 0.2, 1],
+                             "sprite": {"asset": "sprites/UiRounded"}, "imageType": "Sliced",
+                             "sliceBorder": 20, "pixelsPerUnitMultiplier": 1.5}]
+             + slide((0, -20), (0, -120), (0, -120)),
+             "children": [
+                 {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -20),
+                                                       (820, 80)),
+                                                  text("Inställningar", 54, WARM, bold=True)]},
+                 slider_row("MusicVolume", "Musikvolym", -110),
+                 slider_row("SfxVolume", "Ljudeffekter", -190),
+                 toggle("PlayMusic", "Spela musik", (-420, -280)),
+                 toggle("PlaySfx", "Spela ljudeffekter", (20, -280)),
+                 toggle("SaveBattery", "Spara batteri", (-420, -360)),
+                 {"name": "QualityLabel", "components": [
+                     rect((0.5, 1), (0.5, 1), (0, 1), (-420, -440), (820, 50)),
+                     text("Bildkvalitet", 32, WARM, align="MiddleLeft")]},
+                 toggle("QualityUltra", "Hög", (-420, -500), "QualityGroup"),
+                 toggle("QualityMedium", "Mellan", (-140, -500), "QualityGroup"),
+                 toggle("QualityLow", "Låg", (140, -500), "QualityGroup"),
+                 {"name": "QualityGroup", "components": [{"type": "ToggleGroup"}]},
+                 button("Close", "Stäng", (0, -300), (360, 100), PLAY)]}
+    return {"name": "PauseSettings",
+            "components": [stretch(), {"type": "View"},
+                           {"type": "PauseSettings",
+                            "volumeMusic": {"ref": "Panel/MusicVolumeRow/MusicVolume"},
+                            "volumeSfx": {"ref": "Panel/SfxVolumeRow/SfxVolume"},
+                            "playMusic": {"ref": "Panel/PlayMusic"},
+                            "playSfx": {"ref": "Panel/PlaySfx"},
+                            "saveBattery": {"ref": "Panel/SaveBattery"},
+                            "qualityUltra": {"ref": "Panel/QualityUltra"},
+                            "qualityMedium": {"ref": "Panel/QualityMedium"},
+                            "qualityLow": {"ref": "Panel/QualityLow"},
+                            "closeButton": {"ref": "Panel/Close"}}]
+            + fade(),
+            "children": [{"name": "Dim", "components": [stretch(),
+                                                        image(color=(0.02, 0.03, 0.06, 0.75))]},
+                         panel]}
+
+
+# ---- the cutscenes' animations -------------------------------------------------------------
+
+def curve(path, component, prop, keys, interpolation="Smooth"):
+    return {"path": path, "component": component, "property": prop,
+            "interpolation": interpolation,
+            "keys": [{"time": t, "value": v} for t, v in keys]}
+
+
+def clip(length, curves, end):
+    return {"type": "AnimationClip",
+            "fields": {"length": length, "wrap": "Once", "curves": curves,
+                       "events": [{"time": end, "function": "Trigger", "parameter": "done"}]}}
+
+
+def cutscene_intro_clip():
+    # The flame drifts in from the left, bobbing, dives through a window; the windows glow.
+    return clip(3.2, [
+        curve("Flame", "RectTransform", "anchoredPosition.x",
+              [(0, -1100), (1.0, -600), (2.0, -120), (2.5, 60)]),
+        curve("Flame", "RectTransform", "anchoredPosition.y",
+              [(0, 200), (0.5, 260), (1.0, 180), (1.5, 250), (2.0, 160), (2.5, -40)]),
+        curve("Flame", "Transform", "localScale.x", [(0, 1), (2.0, 1.3), (2.5, 0.4)]),
+        curve("Flame", "Transform", "localScale.y", [(0, 1), (2.0, 1.3), (2.5, 0.4)]),
+        curve("Flame", "Image", "color.a", [(0, 1), (2.3, 1), (2.6, 0)]),
+        curve("Glow", "Image", "color.a", [(0, 0), (2.5, 0), (3.0, 0.55)]),
+        curve("Caption", "CanvasGroup", "alpha", [(0, 0), (0.4, 1), (2.8, 1), (3.2, 0)]),
+    ], 3.2)
+
+
+def cutscene_buildup_clip():
+    # The burnt school gives way to the new one, which grows into place.
+    return clip(2.6, [
+        curve("SchoolBurnt", "Image", "color.a", [(0, 1), (0.4, 1), (1.6, 0)]),
+        curve("School", "Image", "color.a", [(0, 0), (0.6, 0), (1.8, 1)]),
+        curve("School", "Transform", "localScale.x", [(0, 0.9), (0.6, 0.9), (2.0, 1)]),
+        curve("School", "Transform", "localScale.y", [(0, 0.9), (0.6, 0.9), (2.0, 1)]),
+        curve("Caption", "CanvasGroup", "alpha", [(0, 0), (0.4, 1), (2.2, 1), (2.6, 0)]),
+    ], 2.6)
+
+
+def controller(name):
+    return {"type": "AnimatorController",
+            "fields": {"defaultState": "Play",
+                       "states": [{"name": "Play", "clip": {"asset": "animations/" + name}}]}}
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("templates/screens/PauseSettings.json", pause_settings())
+    write("animations/CutsceneIntro.json", cutscene_intro_clip())
+    write("animations/CutsceneBuildup.json", cutscene_buildup_clip())
+    write("animators/CutsceneIntro.json", controller("CutsceneIntro"))
+    write("animators/CutsceneBuildup.json", controller("CutsceneBuildup"))
+    write("scenes/Menu.json", menu_scene())
+
+
+if __name__ == "__main__":
+    main()
