@@ -97,19 +97,21 @@ def backdrop(sprite="NightSky", color=(1, 1, 1, 1)):
 # ---- the screens ---------------------------------------------------------------------------
 
 def intro():
-    # Holds for a moment, then leaves; the main menu follows when the last element has gone.
+    # Fades in slowly (the view group waits while it does), then leaves as quickly as the main
+    # menu enters: a leave state's delay and duration also apply when the view is hidden, and
+    # while the intro hides, the view group refuses the next screen.
     title = {"name": "Title", "components": [centred((0, 60), (1400, 200)),
                                              text("Glöd", 150, WARM, bold=True)]
              + slide((0, 60), (0, -40), (0, 80))}
-    title["components"][-1]["states"][2].update({"Delay": 1.4, "Duration": 0.5})
+    title["components"][-1]["states"][1]["Duration"] = 1.6
     sub = {"name": "Subtitle", "components": [centred((0, -90), (1400, 80)),
                                               text("En natt i skolan", 44, TEXT)]
            + slide((0, -90), (0, -40), (0, -40))}
-    sub["components"][-1]["states"][2].update({"Delay": 1.2, "Duration": 0.5})
+    sub["components"][-1]["states"][1].update({"Delay": 0.4, "Duration": 1.2})
     flame = {"name": "Flame", "components": [centred((0, 260), (100, 130)),
                                              image("Flame", raycast=False)]
              + slide((0, 260), (0, -60), (0, 40))}
-    flame["components"][-1]["states"][2].update({"Delay": 1.3, "Duration": 0.5})
+    flame["components"][-1]["states"][1]["Duration"] = 1.2
     return view("Intro", [{"type": "Intro"}],
                 [{"name": "Backdrop", "components": [stretch(), image(color=NIGHT)]},
                  flame, title, sub])
