@@ -19,6 +19,8 @@
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
 #include "player/player.h"
+#include "screens/menu_views.h"
+#include "screens/ui_result.h"
 #include "world/section.h"
 
 namespace ember {
@@ -74,8 +76,21 @@ void Level::StartRound() {
 
 void Level::Finish(bool success) {
   lastRoundSucceeded = success;  // also goes to the result screen's SetResult
-  // No menu is loaded, so there is no result screen to fill and show.
-  Debug::Log("Cannot find result view");
+  // The screens live in the menu scene; the game scene alone (simulations, tests) has none.
+  ViewGroup* group = MenuViewGroup();
+  if (group) {
+    if (View* hud = group->GetViewByName("Hud")) hud->SetVisibility(false);
+    if (!result) result = UIResult::Find();
+  }
+  if (UIResult* screen = result.Get()) {
+    screen->gameObject()->SetActive(true);
+    FireSystem* fire = FireSystem::Instance.Get();
+    float fires = fire ? static_cast<float>(fire->GetFireCount()) : 0;
+    screen->SetResult(success, roundTime(), fires, DistanceTraveled, pickupCount);
+    if (group) group->ShowView("Result", false);
+  } else {
+    Debug::Log("Cannot find result view");
+  }
   Sounds::Play("GameOver");
   running = false;
   OnFinish.Invoke();
@@ -97,6 +112,7 @@ void Level::Restart() {
   Ref<Level> self(this);
   DelayedAction::time()->At(Time::time() + kRestoreDelay, [self] {
     if (!self) return;
+    if (UIResult* screen = self->result.Get()) screen->ClearResult(false);
     self->RestoreRecordedBodies();
   });
 }

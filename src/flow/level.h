@@ -16,6 +16,7 @@ namespace ember {
 
 class Pickup;
 class Rigidbody2D;
+class UIResult;
 enum class SpeedZone;  // a section's speed class
 
 // One recorded loose body: where it stood before the first frame.
@@ -55,6 +56,7 @@ class Level final : public Behaviour {
   int pickupCount = 0;
   std::vector<RbState> rbStates;
   int cullRbIndex = 0;
+  Ref<UIResult> result;  // found on the menu's "Result" view at the first end of a round
 
  public:
   // When true a failure does not end the round.

@@ -14,6 +14,7 @@
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
+#include "screens/ui_hud.h"
 #include "world/section.h"
 
 namespace ember {
@@ -51,6 +52,7 @@ void Player::Awake() {
   }
   // Children may not count as active yet while this object is being switched on.
   playerLight = gameObject()->GetComponentInChildren<Light>(true);
+  hud = UIHud::Find();
 }
 
 void Player::OnDestroy() {
@@ -97,11 +99,20 @@ void Player::StartPlay() {
 }
 
 void Player::ApplyBoost(float now) {
-  if (IsBoostReadyAt(now) && GameSession::Instance().IsBoostPressed() && !boostActivated) {
+  UIHud* display = hud.Get();
+  if (!IsBoostReadyAt(now)) {
+    if (display) {
+      display->HideCanBoost();
+      display->SetBoostAmountPercent(BoostAmountPercentAt(now));
+    }
+  } else if (GameSession::Instance().IsBoostPressed() && !boostActivated) {
     boostActivated = true;
     boostActivatedTime = now;
     Sounds::Play("Boost");
     PlayLaugh();
+    if (display) display->HideCanBoost();
+  } else if (display) {
+    display->ShowCanBoost();
   }
 
   if (boostActivated) {
@@ -137,6 +148,7 @@ void Player::LateUpdate() {
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
     level->DistanceTraveled = PositionX() - awakePosition.x;
+    if (UIHud* display = hud.Get()) display->SetDistance(level->DistanceTraveled);
   }
   if (isAngry && Time::time() - gotAngryAt > AngryDuration) MakeScared();
   UpdateSectionTransition();
@@ -155,7 +167,11 @@ void Player::SetSection(Section* section, float position) {
   if (!currentSection) {
     // The first section of a round takes over at once.
     currentSection = section;
-    if (section) SetLight(section->LightColor, section->Intensity);
+    if (section) {
+      SetLight(section->LightColor, section->Intensity);
+      if (UIHud* display = hud.Get())
+        display->SetRoomName(section->SectionName, section->isNameNumbered);
+    }
     return;
   }
   nextSection = section;
@@ -176,6 +192,10 @@ void Player::UpdateSectionTransition() {
   } else if (t > 0) {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
+    // The room name changes once, as the flame crosses the boundary.
+    if (t >= 0.5f && prevLerp < 0.5f) {
+      if (UIHud* display = hud.Get()) display->SetRoomName(next->SectionName, next->isNameNumbered);
+    }
   }
   prevLerp = t;
 }
@@ -197,6 +217,7 @@ void Player::OnFinish() {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
   }
+  if (UIHud* display = hud.Get()) display->OnFinish();
 }
 
 void Player::OnRestart() {
@@ -204,6 +225,7 @@ void Player::OnRestart() {
   currentSection = nullptr;
   nextSection = nullptr;
   boostActivatedTime = -100;
+  if (UIHud* display = hud.Get()) display->ShowCanBoost();
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());

@@ -28,6 +28,7 @@ namespace ember {
 
 class Light;
 class Section;
+class UIHud;
 enum class SpeedZone;
 
 class Player final : public Behaviour {
@@ -78,6 +79,7 @@ class Player final : public Behaviour {
  private:
   bool isAngry = false;
   Vector3 defaultScale{1, 1, 1};
+  Ref<UIHud> hud;  // the menu's HUD; absent without a menu, and every HUD call is skipped
   Ref<Light> playerLight;
   Ref<Section> currentSection;
   Ref<Section> nextSection;  // being entered while the light blends

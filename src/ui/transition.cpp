@@ -1,6 +1,7 @@
 #include "ui/transition.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "platform/data/component_registry.h"
@@ -49,8 +50,8 @@ void Transition::TransitionToState(PositionAndScale& state, float duration, Call
   gameObject()->SetActive(true);
   const float effective = state.Duration > 0 ? state.Duration : duration;
   from_ = PositionAndScale(transform());
-  const bool ours =
-      !states.empty() && &state >= states.data() && &state < states.data() + states.size();
+  const std::less<const PositionAndScale*> before;
+  const bool ours = !before(&state, states.data()) && before(&state, states.data() + states.size());
   targetIndex_ = ours ? static_cast<int>(&state - states.data()) : -1;
   targetOutside_ = ours ? nullptr : &state;
   lerp_ = LerpHelper<const PositionAndScale*>(&from_, &state, effective, Clock() + state.Delay);

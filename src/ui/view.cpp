@@ -2,8 +2,10 @@
 
 #include "core/sounds.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 #include "platform/objects/game_object.h"
 #include "ui/transition.h"
 
@@ -80,7 +82,13 @@ void View::Show(bool backwards) {
   SetAnimatorsAlwaysAnimate(true);
   if (ChangeAmbience)
     Sounds::PlayGroup(std::vector<std::string>(Ambience), "Ambience", kAmbienceCrossfade);
-  if (AudioMixerSnapshot* snapshot = snapShot.Get()) snapshot->TransitionTo(kSnapshotTransition);
+  if (!snapShot.empty()) {
+    AudioMixer& mixer = Engine::Current().GetOrAddSystem<AudioSystem>()->mixer();
+    if (AudioMixerSnapshot* snapshot = mixer.FindSnapshot(snapShot))
+      snapshot->TransitionTo(kSnapshotTransition);
+    else
+      Debug::LogWarning("Could not find snapshot: " + snapShot);
+  }
   OnShow.Invoke();
 }
 

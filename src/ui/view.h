@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_mixer.h"
 #include "platform/engine/event.h"
 #include "platform/objects/component.h"
 #include "platform/objects/ref.h"
@@ -30,8 +29,10 @@ class View : public Component {
   // Passed to every transition a view starts; a state's own Duration wins.
   static inline float TransitionDuration = 0.3f;
 
-  Ref<AudioMixerSnapshot> snapShot;  // moved to over 1 s when the view is shown
-  bool ChangeAmbience = false;       // showing cross-fades the "Ambience" group to `Ambience`
+  // The snapshot of the game's mixer ("Paused") moved to over 1 s when the view is shown;
+  // empty: the mixer is left as it is. Named, like sounds, so that scenes can set it.
+  std::string snapShot;
+  bool ChangeAmbience = false;  // showing cross-fades the "Ambience" group to `Ambience`
   std::vector<std::string> Ambience;
   bool debug = false;  // logs "SetVisibility ", "Show " and "Hide " lines
 

@@ -68,8 +68,9 @@ bool ViewGroup::IsAnyViewInTransition() const {
     if (!v || !v->gameObject()->activeInHierarchy()) continue;
     transitionsBuffer_.clear();
     v->gameObject()->GetComponentsInChildren(transitionsBuffer_);
+    // A switched-off transition cannot finish, so it does not hold the group up for ever.
     for (const Transition* t : transitionsBuffer_)
-      if (t->isLerping() && t->blocksViewChange) return true;
+      if (t->isLerping() && t->blocksViewChange && t->enabled()) return true;
   }
   return false;
 }

@@ -308,6 +308,31 @@ TEST_F(TransitionTest, ABlendedAlphaThatIsNotANumberTakesTheTargetsAlpha) {
             (std::vector<std::string>{"NAN alpha. Using to: 0.8 Panel", "New alpha 0.8 Panel"}));
 }
 
+TEST_F(TransitionTest, EditingTheTargetStateMidWayChangesTheRunningBlend) {
+  t->TransitionToState("Leave", 1, nullptr);
+  Step(0.5);
+  EXPECT_FLOAT_EQ(x(), 50);
+  t->GetState("Leave")->Position.x = 300;
+  t->AddState("Hover");  // the list grows under the running blend
+  Step(0.25);
+  EXPECT_NEAR(x(), 225, 1e-3);
+}
+
+TEST_F(TransitionTest, AddStateKeepsThePresentLook) {
+  go->transform().SetLocalPosition({12, 3, 0});
+  go->transform().SetLocalScale({2, 2, 2});
+  go->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  t->AddState("Hover");
+  ASSERT_EQ(t->states.size(), 4u);
+  const PositionAndScale& hover = t->states.back();
+  EXPECT_EQ(hover.Name, "Hover");
+  EXPECT_EQ(hover.Position, (Vector3{12, 3, 0}));
+  EXPECT_EQ(hover.Scale, 2);
+  EXPECT_EQ(hover.Alpha, 0.5f);
+  EXPECT_EQ(t->GetState("Hover"), &t->states.back());
+  EXPECT_EQ(t->GetState("hover"), nullptr);  // names match exactly
+}
+
 TEST_F(TransitionTest, DebugLinesNameTheElementTheStatesAndTheLook) {
   t->debug = true;
   t->UseAlpha = true;

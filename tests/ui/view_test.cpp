@@ -126,6 +126,17 @@ TEST_F(ViewGroupTest, ASwitchDuringABlockingTransitionIsDroppedButCanWait) {
   EXPECT_TRUE(b->gameObject()->activeSelf());
   EXPECT_FALSE(a->wantedVisibility());
 
+  // A running transition that is switched off can never finish: it does not block.
+  ASSERT_TRUE(group->IsAnyViewInTransition());
+  EXPECT_TRUE(Panel(a)->isLerping());  // A leaving
+  EXPECT_TRUE(Panel(b)->isLerping());  // B entering
+  Panel(a)->SetEnabled(false);
+  EXPECT_TRUE(group->IsAnyViewInTransition());
+  Panel(b)->SetEnabled(false);
+  EXPECT_FALSE(group->IsAnyViewInTransition());
+  Panel(a)->SetEnabled(true);
+  Panel(b)->SetEnabled(true);
+
   // A transition that does not block lets the switch through at once.
   Step(1);
   for (View* v : {a, b, c}) Panel(v)->blocksViewChange = false;
@@ -282,7 +293,8 @@ TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   a->Ambience = {"Birds", "Wind"};
   b->ChangeAmbience = true;
   b->Ambience = {"Hall", "Unknown"};
-  b->snapShot = paused;
+  b->snapShot = "Paused";
+  c->snapShot = "Nowhere";
   Start();
   EXPECT_NE(Sounds::Registered("Hall"), nullptr);
   EXPECT_EQ(Sounds::Registered("Unused"), nullptr);  // only active sources are registered
@@ -294,6 +306,12 @@ TEST_F(ViewGroupTest, ShowingAViewSwitchesItsAmbienceAndSnapshot) {
   EXPECT_EQ(*Sounds::GroupMembers("Ambience"), (std::vector<std::string>{"Hall"}));
   EXPECT_EQ(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot(), paused);
   EXPECT_EQ(b->Ambience.size(), 2u);  // the view's own list is left as it is
+
+  LogCapture log;
+  group->ShowView("C", false);
+  EXPECT_EQ(log.lines(LogLevel::Warning),
+            (std::vector<std::string>{"Could not find snapshot: Nowhere"}));
+  EXPECT_EQ(engine.GetSystem<AudioSystem>()->mixer().currentSnapshot(), paused);
 }
 
 }  // namespace

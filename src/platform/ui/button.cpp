@@ -1,10 +1,12 @@
 #include "platform/ui/button.h"
 
 #include "platform/data/component_registry.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Button);
+EMBER_METHOD(Button, Press);
 
 void Button::OnPointerUp(const PointerEvent& e) {
   if (e.inside()) Press();
@@ -15,7 +17,9 @@ void Button::OnSubmit() {
 }
 
 void Button::Press() {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  InvokeControlCalls(onClickCalls, *this);
 }
 
 }  // namespace ember

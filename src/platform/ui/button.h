@@ -1,7 +1,10 @@
 #pragma once
-// Button: raises onClick when a press that began on it ends on it, or when Enter or Space is
-// pressed while it has the keyboard focus.
+// Button: raises onClick, then makes the calls of `onClickCalls` (set up in data), when a press
+// that began on it ends on it, or when Enter or Space is pressed while it has the keyboard focus.
+#include <vector>
+
 #include "platform/engine/event.h"
+#include "platform/ui/control_call.h"
 #include "platform/ui/selectable.h"
 
 namespace ember {
@@ -10,6 +13,7 @@ class Button final : public Selectable {
   EMBER_COMPONENT(Button)
 
   Event<> onClick;
+  std::vector<ControlCall> onClickCalls;
 
   void OnPointerUp(const PointerEvent& e) override;
   void OnSubmit() override;
@@ -19,6 +23,7 @@ class Button final : public Selectable {
   template <class V>
   void Fields(V& v) {
     Selectable::Fields(v);
+    v("onClickCalls", onClickCalls);
   }
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/data/component_registry.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Image);
+EMBER_METHOD(Image, SetFillAmount);
 
 void Image::SetFillAmount(float amount) {
   fillAmount = std::clamp(amount, 0.f, 1.f);

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/data/component_registry.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Slider);
+EMBER_METHOD(Slider, SetValue);
 
 void Slider::Awake() {
   value = Clean(value);
@@ -31,6 +33,8 @@ void Slider::SetValue(float v) {
   value = clean;
   UpdateVisuals();
   onValueChanged.Invoke(value);
+  const MethodArg arg = value;
+  InvokeControlCalls(onValueChangedCalls, *this, &arg);
 }
 
 void Slider::SetValueWithoutNotify(float v) {

@@ -2,8 +2,12 @@
 // Slider: a value between minValue and maxValue, dragged along its rectangle from left to
 // right (the `fillRect` grows with it and the `handleRect` rides at its end) or stepped with
 // the left and right arrow keys while focused (a tenth of the range, or 1 for whole numbers).
-// onValueChanged is raised for every change of the value, not for a SetValue to the same value.
+// onValueChanged is raised for every change of the value, not for a SetValue to the same value;
+// then the calls of `onValueChangedCalls` (set up in data) are made, Value ones with the value.
+#include <vector>
+
 #include "platform/engine/event.h"
+#include "platform/ui/control_call.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -19,6 +23,7 @@ class Slider final : public Selectable {
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   Event<float> onValueChanged;
+  std::vector<ControlCall> onValueChangedCalls;
 
   void Awake() override;
   // Clamps (and rounds for whole numbers), moves the fill and handle, and notifies on change.
@@ -42,6 +47,7 @@ class Slider final : public Selectable {
     v("wholeNumbers", wholeNumbers);
     v("fillRect", fillRect);
     v("handleRect", handleRect);
+    v("onValueChangedCalls", onValueChangedCalls);
   }
 
  private:

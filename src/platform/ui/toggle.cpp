@@ -2,10 +2,12 @@
 
 #include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
 EMBER_REGISTER_COMPONENT(Toggle);
+EMBER_METHOD(Toggle, SetIsOn);
 EMBER_REGISTER_COMPONENT(ToggleGroup);
 
 void Toggle::Awake() {
@@ -27,7 +29,10 @@ void Toggle::Set(bool on, bool notify) {
   // The others of the group go off first, so listeners see one toggle on at a time.
   if (on)
     if (ToggleGroup* g = group.Get()) g->NotifyToggleOn(*this);
-  if (notify) onValueChanged.Invoke(isOn);
+  if (!notify) return;
+  onValueChanged.Invoke(isOn);
+  const MethodArg arg = isOn;
+  InvokeControlCalls(onValueChangedCalls, *this, &arg);
 }
 
 void Toggle::UpdateGraphic() {

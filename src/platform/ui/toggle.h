@@ -2,7 +2,10 @@
 // Toggle: on or off, flipped by a click or by Enter/Space while focused; `graphic` (the check
 // mark) is shown while on. Toggles of one ToggleGroup turn each other off: turning one on turns
 // the others off, and a click on the one that is on leaves it on unless the group allows none.
+#include <vector>
+
 #include "platform/engine/event.h"
+#include "platform/ui/control_call.h"
 #include "platform/ui/selectable.h"
 
 namespace ember {
@@ -16,6 +19,8 @@ class Toggle final : public Selectable {
   Ref<Image> graphic;
   Ref<ToggleGroup> group;
   Event<bool> onValueChanged;
+  // Made after onValueChanged; Value calls get the new state.
+  std::vector<ControlCall> onValueChangedCalls;
 
   void Awake() override;
   // Notifies on change (and turns the group's others off when turned on).
@@ -31,6 +36,7 @@ class Toggle final : public Selectable {
     v("isOn", isOn);
     v("graphic", graphic);
     v("group", group);
+    v("onValueChangedCalls", onValueChangedCalls);
   }
 
  private:

@@ -47,7 +47,6 @@ class UiDrawingTest : public ::testing::Test {
     canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     canvas->referenceResolution = {200, 100};
   }
-  void TearDown() override { Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
   RectTransform* Element(Component& parent, std::string name, Vector2 min = {0, 0},
                          Vector2 max = {1, 1}) {

@@ -1,0 +1,111 @@
+#include "screens/ui_result.h"
+
+#include <cstdint>
+
+#include "core/sounds.h"
+#include "fire/fire_system.h"
+#include "fire/fire_wall.h"
+#include "flow/game_session.h"
+#include "flow/level.h"
+#include "flow/menus.h"
+#include "platform/data/component_registry.h"
+#include "platform/engine/debug.h"
+#include "platform/format/string_format.h"
+#include "platform/math/random.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/methods.h"
+#include "platform/render/text.h"
+#include "screens/destruction_cost.h"
+#include "screens/menu_views.h"
+#include "ui/view.h"
+#include "ui/view_group.h"
+
+namespace ember {
+
+UIResult* UIResult::Find() {
+  View* resultView = MenuView("Result");
+  return resultView ? resultView->gameObject()->GetComponent<UIResult>() : nullptr;
+}
+
+void UIResult::Awake() {
+  view = gameObject()->GetComponent<View>();
+  ClearResult(true);
+}
+
+void UIResult::ClearResult(bool instant) {
+  View* shown = view.Get();
+  if (instant) {
+    for (const Ref<Text>& line : {Cost, CostItem, Distance})
+      if (Text* text = line.Get()) text->text.clear();
+    if (shown) shown->SetVisibilityInstant(false);
+  } else if (shown) {
+    shown->SetVisibility(false, false);
+  }
+}
+
+void UIResult::SetResult(bool success, float /*seconds*/, float fires, float distance,
+                         int /*pickupCount*/) {
+  Debug::Log("SetResult");
+  if (Text* text = Title.Get()) text->text = success ? "Resultat" : "Game Over";
+  ChooseUnit(fires);
+  SetCost(fires);
+
+  GameSession& session = GameSession::Instance();
+  float record = session.GetHighscore();
+  if (distance > record) {
+    session.SetHighscore(distance);
+    record = distance;
+  }
+  // Whole metres, halves away from zero.
+  if (Text* text = Highscore.Get()) text->text = Format("Rekord: {0:0} meter", record);
+  if (Text* text = Distance.Get()) text->text = Format("{0:0} meter", distance);
+
+  if (!view) view = gameObject()->GetComponent<View>();
+  if (View* shown = view.Get()) shown->SetVisibility(true, false);
+}
+
+void UIResult::ChooseUnit(float fires) {
+  std::vector<const PriceTableItem*> table;
+  table.reserve(priceTable.size());
+  for (const Ref<PriceTableItem>& item : priceTable) table.push_back(item.Get());
+  const PriceTableItem* chosen =
+      DestructionCost::ChooseItem(table, fires, [](int count) { return Random::Range(0, count); });
+  unit = nullptr;
+  for (const Ref<PriceTableItem>& item : priceTable)
+    if (chosen && item.Get() == chosen) unit = item;
+}
+
+void UIResult::SetCost(float fires) {
+  if (fires <= 0) {
+    if (Text* text = Cost.Get()) text->text = "Hur gick det där till?";
+    return;
+  }
+  double cost = DestructionCost::Cost(fires);
+  if (Text* text = Cost.Get()) text->text = DestructionCost::CostLine(cost);
+  // Without an item to compare with, the comparison line stays empty.
+  const PriceTableItem* item = unit.Get();
+  std::string line =
+      item ? DestructionCost::ItemLine(DestructionCost::Count(cost, item->CostInSEK), *item) : "";
+  if (Text* text = CostItem.Get()) text->text = line;
+}
+
+void UIResult::ContinueButtonClicked() {
+  Sounds::Play("Click");
+  // The fire behind the result stops at once and the wall goes back to wait at its start.
+  if (FireSystem* fire = FireSystem::Instance.Get()) {
+    fire->Clear();
+    fire->SetRunning(false);
+    if (FireWall* wall = FireWall::InstanceIn(fire->gameObject()->scene())) wall->OnRestart();
+  }
+  if (Menus* menus = Menus::Instance.Get()) {
+    menus->GotoMainMenu();
+  } else if (Level* level = Level::Instance.Get()) {
+    // The game scene runs without the menu: straight into the next round.
+    level->Restart();
+  }
+}
+
+EMBER_REGISTER_COMPONENT(UIResult);
+EMBER_METHOD(UIResult, ContinueButtonClicked);
+
+}  // namespace ember

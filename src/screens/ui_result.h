@@ -1,0 +1,72 @@
+#pragma once
+// UIResult: the result screen (the view "Result"). When a run ends it shows the title, the
+// distance, the record (storing a beaten record) and what the fire cost: fifty million kronor
+// plus 16 200 for every burning tile, compared with an everyday item from the price table. Its
+// continue button goes back to the main menu, or restarts the round when the game scene runs
+// without the menu.
+#include <string>
+#include <vector>
+
+#include "platform/objects/behaviour.h"
+#include "platform/objects/ref.h"
+#include "platform/render/text.h"
+#include "screens/price_table_item.h"
+#include "ui/view.h"
+
+namespace ember {
+
+class UIResult final : public Behaviour {
+  EMBER_COMPONENT(UIResult)
+
+  Ref<Text> Highscore;
+  Ref<Text> Cost;
+  Ref<Text> CostItem;
+  Ref<Text> Distance;
+  Ref<Text> Title;  // "Resultat" or "Game Over"
+  // The items the cost is compared with; at least one.
+  std::vector<Ref<PriceTableItem>> priceTable;
+
+ private:
+  Ref<View> view;
+
+ public:
+  static constexpr float CostPerFire = 16200.0f;
+
+ private:
+  Ref<PriceTableItem> unit;  // the item of the result on screen
+
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Behaviour::Fields(v);
+    v("Highscore", Highscore);
+    v("Cost", Cost);
+    v("CostItem", CostItem);
+    v("Distance", Distance);
+    v("Title", Title);
+    v("priceTable", priceTable);
+  }
+
+  // The result screen of the menu's "Result" view; null when no menu is loaded or it has none.
+  static UIResult* Find();
+
+  // A run has ended: whether it reached the finish, its seconds, the burning tiles, the metres
+  // flown and the pickups (seconds and pickups are not shown).
+  void SetResult(bool success, float seconds, float fires, float distance, int pickupCount);
+  // Hides the screen: at once, emptying the cost, item and distance lines; or with its
+  // transitions, leaving every line as it is until the next result.
+  void ClearResult(bool instant);
+  // Bound to the continue button.
+  void ContinueButtonClicked();
+
+  // The item the shown result is compared with; null before the first result.
+  const PriceTableItem* Unit() const { return unit.Get(); }
+
+  void Awake() override;
+
+ private:
+  void ChooseUnit(float fires);
+  void SetCost(float fires);
+};
+
+}  // namespace ember
