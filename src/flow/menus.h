@@ -33,8 +33,6 @@ class Menus final : public Behaviour {
   Ref<GameObject> SchoolBurnt;
   Ref<GameObject> RepairButton;
   Ref<GameObject> PlayButton;
-  // The main menu's settings button; its click opens the pause panel.
-  Ref<GameObject> SettingsButton;
   bool IsSchoolBurnt = false;
 
   template <class V>
@@ -44,7 +42,6 @@ class Menus final : public Behaviour {
     v("SchoolBurnt", SchoolBurnt);
     v("RepairButton", RepairButton);
     v("PlayButton", PlayButton);
-    v("SettingsButton", SettingsButton);
     v("IsSchoolBurnt", IsSchoolBurnt);
   }
 
@@ -82,9 +79,6 @@ class Menus final : public Behaviour {
   Subscription cutsceneDone_;
   Subscription rebuildDone_;
   Subscription pauseClosed_;
-  Subscription playClicked_;
-  Subscription repairClicked_;
-  Subscription settingsClicked_;
   std::shared_ptr<AsyncOperation> loadOperation_;
   Subscription loadSubscription_;
 };

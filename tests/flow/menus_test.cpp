@@ -148,9 +148,10 @@ class MenusTest : public ::testing::Test {
     }
     return GameSession::Instance().state() == state;
   }
-  bool RunUntilLoaded(double limit = 5) {
-    // The file is read on a worker thread: give it wall time too.
-    for (double t = 0; t < limit && menus->isLoading(); t += 1.0 / 60) {
+  // The file is read on a worker thread: waits up to 30 s of wall time, frames going on.
+  bool RunUntilLoaded() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (menus->isLoading() && std::chrono::steady_clock::now() < until) {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
