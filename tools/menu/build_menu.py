@@ -95,8 +95,12 @@ def view(name, components, children):
             "children": children}
 
 
-def backdrop(sprite="NightSky", color=(1, 1, 1, 1)):
-    return {"name": "Backdrop", "components": [stretch(), image(sprite, color)]}
+def backdrop():
+    # The sky sprite is partly see-through (it is a parallax layer in the game): an opaque
+    # night under it keeps the game scene from showing through the menu.
+    return {"name": "Backdrop", "components": [stretch(), image(color=NIGHT)],
+            "children": [{"name": "Sky", "components": [stretch(),
+                                                        image("NightSky", raycast=False)]}]}
 
 
 # ---- the screens ---------------------------------------------------------------------------
