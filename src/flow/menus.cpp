@@ -188,12 +188,14 @@ void Menus::ShowPauseSettings(std::function<void()> closeCallback) {
   panel->SetVisibility(true);
   PauseSettings* settings = panel->gameObject()->GetComponent<PauseSettings>();
   if (!settings) return;
+  // Each opening brings its own close handler, which goes again at the panel's next close.
+  auto slot = pauseClosed_.emplace(pauseClosed_.end());
   Ref<View> view(panel);
-  pauseClosed_ = settings->SubscribeClickedClose([this, view, closeCallback] {
+  *slot = settings->SubscribeClickedClose([this, slot, view, closeCallback] {
     if (view) view->SetVisibility(false);
     // Detaching destroys this closure: keep what is still needed first.
     std::function<void()> callback = closeCallback;
-    pauseClosed_.Reset();
+    pauseClosed_.erase(slot);
     if (callback) callback();
   });
 }

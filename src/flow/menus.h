@@ -7,6 +7,7 @@
 // Nothing here is stored: the burnt school and the seen cutscene last as long as the run.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +79,7 @@ class Menus final : public Behaviour {
   Subscription mainHidden_;
   Subscription cutsceneDone_;
   Subscription rebuildDone_;
-  Subscription pauseClosed_;
+  std::list<Subscription> pauseClosed_;  // one per opening not yet closed
   std::shared_ptr<AsyncOperation> loadOperation_;
   Subscription loadSubscription_;
 };
