@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/methods.h"
+#include "ui/view_group.h"
 
 namespace ember {
 
@@ -23,6 +24,10 @@ void AnimationTriggerListener::Update() {
   const bool pressed = Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space) ||
                        Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape);
   if (!pressed) return;
+  // While a screen is still coming or going, the next one would be refused: wait for it.
+  if (ViewGroup* group = gameObject()->GetComponentInParent<ViewGroup>();
+      group && group->IsAnyViewInTransition())
+    return;
   skipped_ = true;
   // Stopped here, the animation cannot send its own end as a second signal.
   if (Animator* animator = gameObject()->GetComponent<Animator>()) animator->SetEnabled(false);

@@ -2,8 +2,8 @@
 // AnimationTriggerListener: sits on the animated object of a cutscene; the animation's event at
 // the end of the cutscene calls Trigger, and whoever waits for the cutscene listens to OnTrigger.
 // A skippable cutscene also ends at the first tap, click or key (Space, Return, Escape) after it
-// was shown, once; the skip stops the animation on the same object, so its own end is not
-// sent as well.
+// was shown, once, and not while a screen of its view group is still coming or going; the skip
+// stops the animation on the same object, so its own end is not sent as well.
 #include <string>
 
 #include "platform/engine/event.h"

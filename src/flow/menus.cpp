@@ -12,7 +12,6 @@
 #include "platform/objects/transform.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_manager.h"
-#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 #include "ui/transition.h"
 #include "ui/view.h"
@@ -45,15 +44,6 @@ void Menus::Awake() {
     if (Transform* sounds = viewGroup->transform().Find("Sounds");
         sounds && sounds->children().empty())
       BuildSoundsNode(sounds);
-  // The menu's buttons call back here; the scene only names their objects.
-  auto bind = [this](const Ref<GameObject>& object, Subscription& slot, void (Menus::*what)()) {
-    if (GameObject* o = object.Get())
-      if (Button* button = o->GetComponent<Button>())
-        slot = button->onClick.Subscribe([this, what] { (this->*what)(); });
-  };
-  bind(PlayButton, playClicked_, &Menus::PlayGame);
-  bind(RepairButton, repairClicked_, &Menus::RepairSchool);
-  bind(SettingsButton, settingsClicked_, &Menus::OnClickedPauseSettings);
 }
 
 void Menus::Start() {
@@ -198,12 +188,14 @@ void Menus::ShowPauseSettings(std::function<void()> closeCallback) {
   panel->SetVisibility(true);
   PauseSettings* settings = panel->gameObject()->GetComponent<PauseSettings>();
   if (!settings) return;
+  // Each opening brings its own close handler, which goes again at the panel's next close.
+  auto slot = pauseClosed_.emplace(pauseClosed_.end());
   Ref<View> view(panel);
-  pauseClosed_ = settings->SubscribeClickedClose([this, view, closeCallback] {
+  *slot = settings->SubscribeClickedClose([this, slot, view, closeCallback] {
     if (view) view->SetVisibility(false);
     // Detaching destroys this closure: keep what is still needed first.
     std::function<void()> callback = closeCallback;
-    pauseClosed_.Reset();
+    pauseClosed_.erase(slot);
     if (callback) callback();
   });
 }

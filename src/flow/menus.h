@@ -7,6 +7,7 @@
 // Nothing here is stored: the burnt school and the seen cutscene last as long as the run.
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +34,6 @@ class Menus final : public Behaviour {
   Ref<GameObject> SchoolBurnt;
   Ref<GameObject> RepairButton;
   Ref<GameObject> PlayButton;
-  // The main menu's settings button; its click opens the pause panel.
-  Ref<GameObject> SettingsButton;
   bool IsSchoolBurnt = false;
 
   template <class V>
@@ -44,7 +43,6 @@ class Menus final : public Behaviour {
     v("SchoolBurnt", SchoolBurnt);
     v("RepairButton", RepairButton);
     v("PlayButton", PlayButton);
-    v("SettingsButton", SettingsButton);
     v("IsSchoolBurnt", IsSchoolBurnt);
   }
 
@@ -81,10 +79,7 @@ class Menus final : public Behaviour {
   Subscription mainHidden_;
   Subscription cutsceneDone_;
   Subscription rebuildDone_;
-  Subscription pauseClosed_;
-  Subscription playClicked_;
-  Subscription repairClicked_;
-  Subscription settingsClicked_;
+  std::list<Subscription> pauseClosed_;  // one per opening not yet closed
   std::shared_ptr<AsyncOperation> loadOperation_;
   Subscription loadSubscription_;
 };

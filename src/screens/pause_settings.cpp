@@ -11,7 +11,6 @@
 #include "platform/objects/methods.h"
 #include "platform/render/application.h"
 #include "platform/render/quality_settings.h"
-#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "world/game_camera.h"
@@ -26,11 +25,6 @@ constexpr int kFrameRate = 60;
 
 float PauseSettings::volumeToDb(float volume) {
   return -80.0f + 80.0f * std::clamp(volume, 0.0f, 1.0f);
-}
-
-void PauseSettings::Awake() {
-  if (Button* button = closeButton.Get())
-    close_ = button->onClick.Subscribe([this] { OnClickedClose(); });
 }
 
 void PauseSettings::ApplyStateToGame() {

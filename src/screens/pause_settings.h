@@ -10,7 +10,6 @@
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/ref.h"
-#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -29,7 +28,6 @@ class PauseSettings final : public Behaviour {
   Ref<Toggle> qualityUltra;
   Ref<Toggle> qualityMedium;
   Ref<Toggle> qualityLow;
-  Ref<Button> closeButton;
   // The mixer whose "MusicVolume" and "SfxVolume" take the volumes; the game's mixer when unset.
   AudioMixer* mixer = nullptr;
 
@@ -44,18 +42,17 @@ class PauseSettings final : public Behaviour {
     v("qualityUltra", qualityUltra);
     v("qualityMedium", qualityMedium);
     v("qualityLow", qualityLow);
-    v("closeButton", closeButton);
   }
 
   // Applies the stored settings to the game; the menu calls it when it starts.
   void Startup() { ApplyStateToGame(); }
+  // The close button's click (bound in the panel's data).
   void OnClickedClose();
   [[nodiscard]] Subscription SubscribeClickedClose(std::function<void()> listener) {
     return ClickedCloseEvent.Subscribe(std::move(listener));
   }
   bool HasCloseListeners() const { return ClickedCloseEvent.HasListeners(); }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -73,7 +70,6 @@ class PauseSettings final : public Behaviour {
 
   Event<> ClickedCloseEvent;
   Subscription handlers_[8];
-  Subscription close_;
 };
 
 }  // namespace ember

@@ -54,6 +54,17 @@ class MenuStart : public ::testing::Test {
     }
     return done();
   }
+  // The game scene is read on a worker thread: waits up to 30 s of wall time, whatever the load
+  // on the machine, with the frames going on meanwhile.
+  bool RunUntilLoaded(Menus& menus) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (menus.isLoading() && std::chrono::steady_clock::now() < until) {
+      playAgain.Frame();
+      engine.RunFrames(1, 1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return !menus.isLoading();
+  }
   bool RunUntil(GameState state, double limit = 10) {
     return RunUntil([state] { return GameSession::Instance().state() == state; }, limit);
   }
@@ -93,7 +104,7 @@ TEST_F(MenuStart, WalksFromTheIntroToARoundAndBackToTheRebuiltSchool) {
   EXPECT_TRUE(ViewShown("CutsceneIntro"));
   ASSERT_TRUE(RunUntil([&] { return menus.isLoading(); }, 6));
   EXPECT_TRUE(ViewShown("Loading"));
-  ASSERT_TRUE(RunUntil([&] { return !menus.isLoading(); }));
+  ASSERT_TRUE(RunUntilLoaded(menus));
   ASSERT_NE(SceneManager::GetSceneByName("Generator"), kNoScene);
   ASSERT_TRUE(Level::Instance);
   EXPECT_EQ(GameSession::Instance().state(), GameState::WaitingToPlay);

@@ -148,9 +148,10 @@ class MenusTest : public ::testing::Test {
     }
     return GameSession::Instance().state() == state;
   }
-  bool RunUntilLoaded(double limit = 5) {
-    // The file is read on a worker thread: give it wall time too.
-    for (double t = 0; t < limit && menus->isLoading(); t += 1.0 / 60) {
+  // The file is read on a worker thread: waits up to 30 s of wall time, frames going on.
+  bool RunUntilLoaded() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (menus->isLoading() && std::chrono::steady_clock::now() < until) {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -410,6 +411,41 @@ TEST_F(MenusTest, EveryCloseOfThePanelFromTheHudCallsItsCallbackOnce) {
     Seconds(0.5);
     EXPECT_FALSE(Shown("PauseSettings"));
   }
+}
+
+TEST_F(MenusTest, TwoOpeningsBeforeACloseBothHearTheClose) {
+  Build();
+  ToFirstRound();
+  int first = 0, second = 0;
+  menus->ShowPauseSettings([&first] { ++first; });
+  menus->ShowPauseSettings([&second] { ++second; });
+  Panel().OnClickedClose();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(Panel().HasCloseListeners());
+}
+
+TEST_F(MenusTest, ASkipWaitsUntilNoScreenIsComingOrGoing) {
+  Build();
+  ASSERT_TRUE(RunUntil(GameState::MainMenu));
+  Seconds(0.5);
+  menus->PlayGame();
+  ASSERT_TRUE(RunUntil(GameState::CutsceneIntro));
+  Object("CutsceneIntro/Stage")->SetActive(true);
+  Listener("CutsceneIntro").skippable = true;
+  int signals = 0;
+  Subscription counting =
+      Listener("CutsceneIntro").OnTrigger.Subscribe([&signals](const std::string&) { ++signals; });
+  // The main menu comes back over it: while it enters, a tap is not taken.
+  menus->viewGroup->GetViewByName("Main")->SetVisibility(true);
+  input.SetKey(KeyCode::Space, true);
+  Frames(1);
+  input.SetKey(KeyCode::Space, false);
+  EXPECT_EQ(signals, 0);
+  Seconds(0.5);
+  input.SetKey(KeyCode::Space, true);
+  Frames(1);
+  EXPECT_EQ(signals, 1);
 }
 
 TEST_F(MenusTest, ACutsceneIsSkippedByATapOnce) {

@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_loader.h"
+#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 
 namespace ember {
@@ -29,8 +30,7 @@ constexpr const char* kPanelScene = R"({"objects": [
    {"type": "PauseSettings", "volumeMusic": {"ref": "Music"}, "volumeSfx": {"ref": "Sfx"},
     "playMusic": {"ref": "PlayMusic"}, "playSfx": {"ref": "PlaySfx"},
     "saveBattery": {"ref": "SaveBattery"}, "qualityUltra": {"ref": "Ultra"},
-    "qualityMedium": {"ref": "Medium"}, "qualityLow": {"ref": "Low"},
-    "closeButton": {"ref": "Close"}}],
+    "qualityMedium": {"ref": "Medium"}, "qualityLow": {"ref": "Low"}}],
   "children": [
    {"name": "Music", "components": [{"type": "Slider"}]},
    {"name": "Sfx", "components": [{"type": "Slider"}]},
@@ -41,7 +41,8 @@ constexpr const char* kPanelScene = R"({"objects": [
    {"name": "Ultra", "components": [{"type": "Toggle", "group": {"ref": "../Group"}}]},
    {"name": "Medium", "components": [{"type": "Toggle", "group": {"ref": "../Group"}}]},
    {"name": "Low", "components": [{"type": "Toggle", "group": {"ref": "../Group"}}]},
-   {"name": "Close", "components": [{"type": "Button"}]}]}
+   {"name": "Close", "components": [{"type": "Button", "onClickCalls": [
+     {"target": {"ref": ".."}, "component": "PauseSettings", "method": "OnClickedClose"}]}]}]}
 ]})";
 
 class PauseSettingsTest : public ::testing::Test {

@@ -76,10 +76,15 @@ def slide(pos, enter_offset, leave_offset, repair_offset=None, delay=0):
             {"type": "Transition", "easing": "OutQuad", "UseAlpha": True, "states": states}]
 
 
-def button(name, label, pos, size, color, extra_components=()):
+def call(target, component, method):
+    return {"target": {"ref": target}, "component": component, "method": method}
+
+
+def button(name, label, pos, size, color, extra_components=(), calls=()):
     return {"name": name,
             "components": [centred(pos, size), image("UiRounded", color, sliced=True),
-                           {"type": "Button", "targetGraphic": {"ref": "."}}]
+                           {"type": "Button", "targetGraphic": {"ref": "."},
+                            "onClickCalls": list(calls)}]
             + list(extra_components),
             "children": [{"name": "Label",
                           "components": [stretch(), text(label, 40, TEXT, bold=True)]}]}
@@ -90,26 +95,32 @@ def view(name, components, children):
             "children": children}
 
 
-def backdrop(sprite="NightSky", color=(1, 1, 1, 1)):
-    return {"name": "Backdrop", "components": [stretch(), image(sprite, color)]}
+def backdrop():
+    # The sky sprite is partly see-through (it is a parallax layer in the game): an opaque
+    # night under it keeps the game scene from showing through the menu.
+    return {"name": "Backdrop", "components": [stretch(), image(color=NIGHT)],
+            "children": [{"name": "Sky", "components": [stretch(),
+                                                        image("NightSky", raycast=False)]}]}
 
 
 # ---- the screens ---------------------------------------------------------------------------
 
 def intro():
-    # Holds for a moment, then leaves; the main menu follows when the last element has gone.
+    # Fades in slowly (the view group waits while it does), then leaves as quickly as the main
+    # menu enters: a leave state's delay and duration also apply when the view is hidden, and
+    # while the intro hides, the view group refuses the next screen.
     title = {"name": "Title", "components": [centred((0, 60), (1400, 200)),
                                              text("Glöd", 150, WARM, bold=True)]
              + slide((0, 60), (0, -40), (0, 80))}
-    title["components"][-1]["states"][2].update({"Delay": 1.4, "Duration": 0.5})
+    title["components"][-1]["states"][1]["Duration"] = 1.6
     sub = {"name": "Subtitle", "components": [centred((0, -90), (1400, 80)),
                                               text("En natt i skolan", 44, TEXT)]
            + slide((0, -90), (0, -40), (0, -40))}
-    sub["components"][-1]["states"][2].update({"Delay": 1.2, "Duration": 0.5})
+    sub["components"][-1]["states"][1].update({"Delay": 0.4, "Duration": 1.2})
     flame = {"name": "Flame", "components": [centred((0, 260), (100, 130)),
                                              image("Flame", raycast=False)]
              + slide((0, 260), (0, -60), (0, 40))}
-    flame["components"][-1]["states"][2].update({"Delay": 1.3, "Duration": 0.5})
+    flame["components"][-1]["states"][1]["Duration"] = 1.2
     return view("Intro", [{"type": "Intro"}],
                 [{"name": "Backdrop", "components": [stretch(), image(color=NIGHT)]},
                  flame, title, sub])
@@ -128,11 +139,13 @@ def main_menu():
     buttons = {"name": "Buttons",
                "components": [centred((0, -400), (640, 110))]
                + slide((0, -400), (0, -80), (0, -80), (0, -200), 0.05),
-               "children": [button("PlayButton", "Spela", (0, 0), (420, 110), PLAY),
+               "children": [button("PlayButton", "Spela", (0, 0), (420, 110), PLAY,
+                                   calls=[call("/Menu", "Menus", "PlayGame")]),
                             button("RepairButton", "Bygg upp skolan igen", (0, 0), (640, 110),
-                                   PLAY)]}
+                                   PLAY, calls=[call("/Menu", "Menus", "RepairSchool")])]}
     settings = button("SettingsButton", "Inställningar", (-720, 450), (380, 90), BUTTON,
-                      slide((-720, 450), (-80, 0), (-80, 0), (-200, 0), 0.1))
+                      slide((-720, 450), (-80, 0), (-80, 0), (-200, 0), 0.1),
+                      [call("/Menu", "Menus", "OnClickedPauseSettings")])
     return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings])
 
 
@@ -205,11 +218,11 @@ def menu_scene():
                 {"type": "Canvas", "referenceResolution": [1920, 1080],
                  "matchWidthOrHeight": 0.5},
                 # Before the view group: the menu fills "Sounds" before the group registers it.
+                # The buttons call the menu by name (their onClickCalls).
                 {"type": "Menus", "School": {"ref": "Main/School"},
                  "SchoolBurnt": {"ref": "Main/SchoolBurnt"},
                  "RepairButton": {"ref": "Main/Buttons/RepairButton"},
-                 "PlayButton": {"ref": "Main/Buttons/PlayButton"},
-                 "SettingsButton": {"ref": "Main/SettingsButton"}},
+                 "PlayButton": {"ref": "Main/Buttons/PlayButton"}},
                 {"type": "ViewGroup"}],
             "children": [intro(), main_menu(), cutscene_intro(), cutscene_buildup(), loading(),
                          screen_template("Hud", hud_fallback()),
@@ -284,7 +297,8 @@ def pause_settings():
                  toggle("QualityMedium", "Mellan", (-140, -500), "QualityGroup"),
                  toggle("QualityLow", "Låg", (140, -500), "QualityGroup"),
                  {"name": "QualityGroup", "components": [{"type": "ToggleGroup"}]},
-                 button("Close", "Stäng", (0, -300), (360, 100), PLAY)]}
+                 button("Close", "Stäng", (0, -300), (360, 100), PLAY,
+                        calls=[call("/PauseSettings", "PauseSettings", "OnClickedClose")])]}
     return {"name": "PauseSettings",
             "components": [stretch(), {"type": "View"},
                            {"type": "PauseSettings",
@@ -295,8 +309,7 @@ def pause_settings():
                             "saveBattery": {"ref": "Panel/SaveBattery"},
                             "qualityUltra": {"ref": "Panel/QualityUltra"},
                             "qualityMedium": {"ref": "Panel/QualityMedium"},
-                            "qualityLow": {"ref": "Panel/QualityLow"},
-                            "closeButton": {"ref": "Panel/Close"}}]
+                            "qualityLow": {"ref": "Panel/QualityLow"}}]
             + fade(),
             "children": [{"name": "Dim", "components": [stretch(),
                                                         image(color=(0.02, 0.03, 0.06, 0.75))]},
