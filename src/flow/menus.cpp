@@ -102,7 +102,9 @@ void Menus::StartIntroCutscene() {
   if (AnimationTriggerListener* listener = ListenerBelow(cutscene))
     cutsceneDone_ =
         listener->OnTrigger.Subscribe([this](const std::string&) { PlayGameWithoutCutscene(); });
-  if (cutscene) viewGroup->ShowView(*cutscene);
+  // Shown when no screen is in a blocking transition: dropped instead, the player would sit in
+  // the cutscene's state on an empty screen.
+  if (cutscene) viewGroup->ShowViewWhenAble(*cutscene);
   GameSession::Instance().SetState(GameState::CutsceneIntro);
 }
 

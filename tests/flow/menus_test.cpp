@@ -264,6 +264,21 @@ TEST_F(MenusTest, TheFirstPlayShowsTheCutsceneThenLoadsTheGameBehindTheLoadingSc
   EXPECT_NE(SceneManager::GetSceneByName("Menu"), kNoScene);
 }
 
+// An intro still leaving when the first Play comes: the cutscene waits for it instead of being
+// dropped, which would leave the player on a black screen in the cutscene's state.
+TEST_F(MenusTest, TheCutsceneWaitsForAScreenStillLeaving) {
+  const std::string slowIntro = Replace(kFadingElement, R"("Delay": 0.2, "Duration": 0.5)",
+                                        R"("Delay": 0.2, "Duration": 3)");
+  Build(slowIntro);
+  ASSERT_TRUE(RunUntil(GameState::MainMenu));
+  menus->PlayGame();
+  ASSERT_TRUE(RunUntil(GameState::CutsceneIntro));
+  EXPECT_TRUE(menus->viewGroup->IsAnyViewInTransition());  // the intro is still leaving
+  Seconds(4);
+  EXPECT_TRUE(Shown("CutsceneIntro"));
+  EXPECT_FALSE(Shown("Intro"));
+}
+
 TEST_F(MenusTest, TheLoadStartsAfterAShortBreathOfRealTime) {
   Build();
   ASSERT_TRUE(RunUntil(GameState::MainMenu));
