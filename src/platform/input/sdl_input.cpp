@@ -39,7 +39,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
 void SdlInput::Poll(InputState& state) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
-  touch_.Fill(state);
+  TakeFrame(state);
 }
 
 void SdlInput::Handle(const SDL_Event& e) {

@@ -18,6 +18,8 @@ class SdlInput final : public InputSource {
   void Poll(InputState& state) override;
   // Feeds one event (Poll does this for every pending event; tests call it directly).
   void Handle(const SDL_Event& event);
+  // The frame's state from the events handled since the last frame (Poll ends with it).
+  void TakeFrame(InputState& state) { touch_.TakeFrame(state); }
 
   // Drawable pixels per window point (high-DPI screens have more than one).
   void SetPixelsPerPoint(float scale) { pixelsPerPoint_ = scale > 0 ? scale : 1; }

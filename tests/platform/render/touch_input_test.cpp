@@ -39,7 +39,7 @@ TEST(TouchInputTest, FingersHoldButtonZeroAndCountAsTouches) {
     if (s.kind == Step::MouseDown) input.MouseButton(true);
     if (s.kind == Step::MouseUp) input.MouseButton(false);
     InputState state;
-    input.Fill(state);
+    input.TakeFrame(state);  // each step is a frame
     EXPECT_EQ(state.mouseButton0, s.button0) << "step " << i;
     EXPECT_EQ(state.touchCount, s.touches) << "step " << i;
   }
@@ -77,25 +77,60 @@ TEST(TouchInputTest, SdlEventsBecomeTheInputState) {
   // SDL's mouse copy of the same finger must not hold the button on its own.
   input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID));
   input.Handle(Finger(SDL_FINGERDOWN, 12, 0.9f, 0.9f));
-  input.touch().Fill(state);
+  input.TakeFrame(state);
   EXPECT_TRUE(state.mouseButton0);
   EXPECT_EQ(state.touchCount, 2);
   input.Handle(Finger(SDL_FINGERUP, 11, 0, 0));
   input.Handle(Finger(SDL_FINGERUP, 12, 0, 0));
-  input.touch().Fill(state);
+  input.TakeFrame(state);
   EXPECT_FALSE(state.mouseButton0) << "the touch mouse copy was counted";
   EXPECT_EQ(state.touchCount, 0);
 
   input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0));
   input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
   input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT));
-  input.touch().Fill(state);
+  input.TakeFrame(state);
   EXPECT_TRUE(state.mouseButton0);
   EXPECT_TRUE(state.keys.test(static_cast<std::size_t>(KeyCode::Space)));
   EXPECT_TRUE(state.keys.test(static_cast<std::size_t>(KeyCode::RightArrow)));
   input.Handle(Key(SDL_KEYUP, SDLK_SPACE));
-  input.touch().Fill(state);
+  input.TakeFrame(state);
   EXPECT_FALSE(state.keys.test(static_cast<std::size_t>(KeyCode::Space)));
+}
+
+// A tap quicker than a frame (down and up between two polls) is held for one frame, so the game
+// sees its press and its release.
+TEST(TouchInputTest, APressShorterThanAFrameIsSeenForOneFrame) {
+  struct Source : InputSource {
+    SdlInput sdl;
+    void Poll(InputState& state) override { sdl.TakeFrame(state); }
+  } source;
+  Engine engine;
+  engine.SetInputSource(&source);
+  const std::vector<std::vector<SDL_Event>> taps = {
+      {Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)},
+      {MouseButton(SDL_MOUSEBUTTONDOWN, 0), MouseButton(SDL_MOUSEBUTTONUP, 0)},
+      {Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
+  };
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    for (const SDL_Event& e : taps[i]) source.sdl.Handle(e);
+    engine.RunFrames(1);
+    bool down = i == 0 ? Input::GetKeyDown(KeyCode::Return) : Input::GetMouseButtonDown(0);
+    EXPECT_TRUE(down) << "tap " << i;
+    engine.RunFrames(1);
+    bool up = i == 0 ? Input::GetKeyUp(KeyCode::Return) : Input::GetMouseButtonUp(0);
+    EXPECT_TRUE(up) << "tap " << i;
+    EXPECT_EQ(Input::touchCount(), 0) << "tap " << i;
+  }
+  // A second finger tapping while the first holds boosts for that frame.
+  source.sdl.Handle(Finger(SDL_FINGERDOWN, 1, 0, 0));
+  engine.RunFrames(1);
+  source.sdl.Handle(Finger(SDL_FINGERDOWN, 2, 0, 0));
+  source.sdl.Handle(Finger(SDL_FINGERUP, 2, 0, 0));
+  engine.RunFrames(1);
+  EXPECT_EQ(Input::touchCount(), 2);
+  engine.RunFrames(1);
+  EXPECT_EQ(Input::touchCount(), 1);
 }
 
 TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
@@ -109,7 +144,7 @@ TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   input.Handle(focus);
   InputState state;
-  input.touch().Fill(state);
+  input.TakeFrame(state);
   EXPECT_FALSE(state.mouseButton0);
   EXPECT_EQ(state.touchCount, 0);
   EXPECT_TRUE(state.keys.none());
@@ -137,7 +172,7 @@ TEST(TouchInputTest, TheEngineSeesFingersThroughInput) {
   // One finger then two, through the engine's frame loop.
   struct Source : InputSource {
     SdlInput sdl;
-    void Poll(InputState& state) override { sdl.touch().Fill(state); }
+    void Poll(InputState& state) override { sdl.TakeFrame(state); }
   } source;
   Engine engine;
   engine.SetInputSource(&source);
