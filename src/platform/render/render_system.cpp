@@ -32,9 +32,9 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
       present_(std::move(present)),
       textures_(std::make_unique<TextureCache>(renderer)),
       fonts_(std::make_unique<FontCache>(renderer)),
-      painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_)),
-      lights_(std::make_unique<LightPainter>(renderer)),
-      post_(std::make_unique<PostProcessPainter>(renderer)),
+      painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_, fill_)),
+      lights_(std::make_unique<LightPainter>(renderer, fill_)),
+      post_(std::make_unique<PostProcessPainter>(renderer, fill_)),
       overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)) {}
 
 RenderSystem::~RenderSystem() = default;
@@ -63,14 +63,29 @@ void RenderSystem::DrawFrame() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   surfaceWidth_ = std::max(w, 1);
   surfaceHeight_ = std::max(h, 1);
+  fill_.Reset(surfaceWidth_, surfaceHeight_);
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
-  if (RenderRegistry* registry = RenderRegistry::Existing()) {
+  RenderRegistry* registry = RenderRegistry::Existing();
+  cameras_.clear();
+  if (registry) {
     cameras_ = registry->cameras.members();
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  }
+  // A camera that fills the surface paints every pixel of it; otherwise the rest is black.
+  bool covered = std::any_of(cameras_.begin(), cameras_.end(), [&](const Camera* c) {
+    SDL_Rect v{};
+    MappingFor(*c, v);
+    return c->orthographicSize > 0 && v.x <= 0 && v.y <= 0 && v.x + v.w >= surfaceWidth_ &&
+           v.y + v.h >= surfaceHeight_;
+  });
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+  }
+
+  if (registry) {
     // An object destroyed this frame is still switched on until the frame ends; it is not drawn.
     renderers_.clear();
     for (Renderer* r : registry->renderers.members())
@@ -88,6 +103,7 @@ void RenderSystem::DrawFrame() {
   stats_.drawCalls = painter_->drawCalls();
   stats_.shadows = lights_->shadowsDrawn();
   stats_.lights = static_cast<int>(activeLights_.size());
+  stats_.screenPasses = fill_.screens();
   DrawOverlay(last);
   fonts_->EndFrame();
   textures_->EndFrame();
@@ -142,23 +158,28 @@ void RenderSystem::DrawCamera(Camera& camera) {
   ViewMapping mapping = MappingFor(camera, viewport);
   if (viewport.w <= 0 || viewport.h <= 0 || camera.orthographicSize <= 0) return;
   const QualityLevel& quality = QualitySettings::current();
-  painter_->SetMapping(mapping);
 
-  // With post-processing the scene is drawn into its own picture first.
+  // With post-processing, or a world drawn smaller than the screen, the world is drawn into its
+  // own picture first and that is copied to the screen once.
   PostProcessLayer* layer = camera.gameObject()->GetComponent<PostProcessLayer>();
   bool post = layer && layer->enabled() && quality.postProcessing;
+  int divisor = std::max(quality.sceneDivisor, 1);
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  SDL_Texture* scene = post ? post_->SceneTarget(viewport.w, viewport.h) : nullptr;
+  SDL_Texture* scene = nullptr;
+  if (post || divisor > 1) {
+    scene =
+        post_->SceneTarget(std::max(viewport.w / divisor, 1), std::max(viewport.h / divisor, 1));
+  }
   SDL_Rect drawViewport = viewport;
   if (scene) {
+    SDL_QueryTexture(scene, nullptr, nullptr, &drawViewport.w, &drawViewport.h);
+    drawViewport.x = drawViewport.y = 0;
     SDL_SetRenderTarget(renderer_, scene);
-    drawViewport = {0, 0, viewport.w, viewport.h};
+    mapping.scale = static_cast<float>(drawViewport.w) / static_cast<float>(viewport.w);
   }
+  painter_->SetMapping(mapping);
   SDL_RenderSetViewport(renderer_, &drawViewport);
-  SDL_Color bg = ToSdlColor(camera.backgroundColor);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
+  double before = fill_.screens();
 
   keys_.clear();
   for (Renderer* r : renderers_) {
@@ -167,21 +188,32 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   SortDrawKeys(keys_);
   stats_.renderers += static_cast<int>(keys_.size());
+  painter_->DrawBackground(ToSdlColor(camera.backgroundColor));
   for (const DrawKey& key : keys_) painter_->Draw(*key.renderer);
   painter_->Flush();
+  double world = fill_.screens();
+  stats_.worldPasses += world - before;
 
+  // The vignette goes into the light map, which darkens the picture anyway.
+  bool vignetteInLight = false;
   if (RenderSettings::lightingEnabled() && !activeLights_.empty()) {
     // Only the casters gathered this frame take part (the rest are kept for their buffers).
     std::span<const ShadowCaster> casters(casters_.data(), casterCount_);
     int limit = camera.renderingPath == RenderingPath::DeferredShading ? 0 : maxForwardLights;
-    lights_->Apply(mapping, activeLights_, casters, quality, limit, drawViewport);
-    if (camera.allowHDR) lights_->DrawGlow(mapping, activeLights_, drawViewport);
+    float vignette = post && scene ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
+    vignetteInLight = lights_->Apply(mapping, activeLights_, casters, quality, limit, drawViewport,
+                                     divisor, vignette);
+    if (camera.allowHDR)
+      lights_->DrawGlow(mapping, activeLights_, drawViewport, vignetteInLight ? vignette : 0);
   }
+  double lit = fill_.screens();
+  stats_.lightPasses += lit - world;
 
   if (scene) {
     SDL_SetRenderTarget(renderer_, screen);
-    post_->Composite(*layer, viewport);
+    post_->Composite(post ? layer : nullptr, viewport, vignetteInLight);
   }
+  stats_.postPasses += fill_.screens() - lit;
 }
 
 void RenderSystem::DrawScreenText() {

@@ -47,12 +47,31 @@ SDL_BlendMode MaterialBlend(const Renderer& r) {
 
 }  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts)
-    : renderer_(renderer), textures_(textures), fonts_(fonts) {
+ScenePainter::ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts,
+                           FillMeter& fill)
+    : renderer_(renderer), textures_(textures), fonts_(fonts), fill_(fill) {
   SDL_RendererInfo info{};
   // The software renderer copies rectangles several times faster than it fills triangles.
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   batching_ = software_ ? SpriteBatching::TurnedOnly : SpriteBatching::On;
+}
+
+void ScenePainter::DrawBackground(SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+}
+
+SDL_BlendMode ScenePainter::BlendFor(const Picture& picture, SDL_BlendMode blend, Uint8 alpha) {
+  return picture.opaque && blend == SDL_BLENDMODE_BLEND && alpha == 255 ? SDL_BLENDMODE_NONE
+                                                                        : blend;
+}
+
+void ScenePainter::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                            const int* indices, int indexCount) {
+  SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+  fill_.AddTriangles(renderer_, vertices, indices, indexCount);
 }
 
 void ScenePainter::Draw(Renderer& renderer) {
@@ -122,7 +141,7 @@ void ScenePainter::DrawSprite(SpriteRenderer& r) {
 
   if (batching_ == SpriteBatching::TurnedOnly && upright) {
     Flush();
-    SDL_SetTextureBlendMode(picture->texture, blend);
+    SDL_SetTextureBlendMode(picture->texture, BlendFor(*picture, blend, color.a));
     CopyRectangle(*picture, rect, quad, r.flipX, r.flipY);
     ++drawCalls_;
     return;
@@ -159,13 +178,17 @@ const Picture* ScenePainter::SpritePicture(const std::string& path, float drawSc
 
 void ScenePainter::Flush() {
   if (batch_.sprites == 0) return;
-  SDL_SetTextureBlendMode(batch_.picture->texture, batch_.blend);
+  SDL_BlendMode blend = batch_.blend;
+  if (std::all_of(batchVertices_.begin(), batchVertices_.end(),
+                  [](const SDL_Vertex& v) { return v.color.a == 255; }))
+    blend = BlendFor(*batch_.picture, blend, 255);
+  SDL_SetTextureBlendMode(batch_.picture->texture, blend);
   if (batch_.sprites == 1 && batch_.upright) {
     CopyRectangle(*batch_.picture, batch_.rect, batchVertices_.data(), batch_.flipX, batch_.flipY);
   } else {
-    SDL_RenderGeometry(renderer_, batch_.picture->texture, batchVertices_.data(),
-                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
-                       static_cast<int>(batchIndices_.size()));
+    Geometry(batch_.picture->texture, batchVertices_.data(),
+             static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+             static_cast<int>(batchIndices_.size()));
   }
   ++drawCalls_;
   batchVertices_.clear();
@@ -212,6 +235,7 @@ void ScenePainter::CopyRectangle(const Picture& picture, const Rect& rect, const
   SDL_SetTextureAlphaMod(picture.texture, c.a);
   SDL_RenderCopyExF(renderer_, picture.texture, &src, &dst, 0, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+  fill_.AddRect(renderer_, &dst);
   SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(picture.texture, 255);
 }
@@ -233,8 +257,8 @@ void ScenePainter::DrawMesh(MeshRenderer& r) {
   }
   if (OutsideView(vertices_.data(), static_cast<int>(vertices_.size()))) return;
   SDL_SetRenderDrawBlendMode(renderer_, MaterialBlend(r));
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     mesh->triangles().data(), static_cast<int>(mesh->triangles().size()));
+  Geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), mesh->triangles().data(),
+           static_cast<int>(mesh->triangles().size()));
   ++drawCalls_;
 }
 
@@ -281,8 +305,8 @@ void ScenePainter::DrawParticles(ParticleSystemRenderer& r) {
     SDL_SetTextureBlendMode(texture, MaterialBlend(r));
   else
     SDL_SetRenderDrawBlendMode(renderer_, MaterialBlend(r));
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+           static_cast<int>(indices_.size()));
   ++drawCalls_;
 }
 
@@ -331,6 +355,7 @@ void ScenePainter::DrawText(Text& text) {
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_RenderCopyF(renderer_, line->texture, nullptr, &dst);
+    fill_.AddRect(renderer_, &dst);
     ++drawCalls_;
   }
 }

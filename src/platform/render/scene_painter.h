@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/render/fill_meter.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/rect.h"
 #include "platform/render/sprite_batching.h"
@@ -29,7 +30,7 @@ SDL_BlendMode ToSdlBlend(int blendMode);
 
 class ScenePainter {
  public:
-  ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts);
+  ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts, FillMeter& fill);
 
   void SetMapping(const ViewMapping& mapping) { mapping_ = mapping; }
   // Screen-space text is laid out on the reference screen and scaled by this.
@@ -43,6 +44,8 @@ class ScenePainter {
   }
   SpriteBatching batching() const { return batching_; }
 
+  // Fills the present viewport with the camera's background colour.
+  void DrawBackground(SDL_Color color);
   // Draws any kind of renderer; renderers that only cast shadows draw nothing here.
   void Draw(Renderer& renderer);
   // Queues the sprite in the open batch (it is on screen after the next Flush at the latest).
@@ -61,12 +64,17 @@ class ScenePainter {
   bool OutsideView(const SDL_Vertex* v, int count) const;
   const Picture* SpritePicture(const std::string& path, float drawScale, SDL_BlendMode blend);
   static bool Upright(const SDL_Vertex* quad, bool& upright);
+  // Opaque pictures drawn with alpha blending and no translucent tint need no blending at all.
+  static SDL_BlendMode BlendFor(const Picture& picture, SDL_BlendMode blend, Uint8 alpha);
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                const int* indices, int indexCount);
   void CopyRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad, bool flipX,
                      bool flipY);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
   FontCache& fonts_;
+  FillMeter& fill_;
   ViewMapping mapping_;
   float canvasScale_ = 1;
   int drawCalls_ = 0;

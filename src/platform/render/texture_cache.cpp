@@ -44,6 +44,32 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nati
   return sized;
 }
 
+// Whether every pixel of the picture is fully opaque.
+bool Opaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  bool opaque = true;
+  if (SDL_LockSurface(argb) == 0) {
+    for (int y = 0; y < argb->h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(
+          static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+      for (int x = 0; x < argb->w; ++x)
+        if ((row[x] >> 24) != 0xff) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    opaque = false;
+  }
+  if (argb != surface) SDL_FreeSurface(argb);
+  return opaque;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -114,7 +140,7 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  Picture picture{texture, surface->w, surface->h, nativeW, nativeH, bucket};
+  Picture picture{texture, surface->w, surface->h, nativeW, nativeH, bucket, Opaque(surface)};
   SDL_FreeSurface(surface);
   Entry& entry = pictures_[{path, bucket}];
   entry = Entry{picture, frame_, svg};

@@ -17,6 +17,7 @@ struct Picture {
   int width = 0, height = 0;                // the texture's pixels
   float nativeWidth = 0, nativeHeight = 0;  // the file's own size in pixels
   float scale = 1;                          // of the native size it was rasterised at (PNG: 1)
+  bool opaque = false;                      // every pixel fully opaque: drawn without blending
 };
 
 class TextureCache {
