@@ -222,6 +222,9 @@ void BM_GameFrame(benchmark::State& state, const char* driver) {
   double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["cpu_ms"] = cpu * 1000 / frames;
   state.counters["passes"] = render.stats().screenPasses;
+  state.counters["world"] = render.stats().worldPasses;
+  state.counters["light"] = render.stats().lightPasses;
+  state.counters["post"] = render.stats().postPasses;
   state.SetLabel(std::string(QualitySettings::current().name) + ", " +
                  std::to_string(render.stats().renderers) + " drawn in " +
                  std::to_string(render.stats().drawCalls) + " draws");

@@ -1,7 +1,8 @@
 #pragma once
 // Counts the pixels a frame fills, in screens: every copy and every triangle list the painters
 // send adds the area it covers inside the present viewport. On a phone, or a software
-// rasteriser, filling pixels is what a frame costs; the F3 overlay shows the sum.
+// rasteriser, filling pixels is what a frame costs; the F3 overlay shows the sum. A clip
+// rectangle, when set, bounds the area instead of the viewport.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,14 +19,13 @@ class FillMeter {
   }
   // A rectangle drawn into the viewport of `renderer`'s present target (null: all of it).
   void AddRect(SDL_Renderer* renderer, const SDL_FRect* rect) {
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer, &view);
-    if (!rect) {
-      pixels_ += static_cast<double>(view.w) * view.h;
-      return;
-    }
-    float w = std::min(rect->x + rect->w, static_cast<float>(view.w)) - std::max(rect->x, 0.f);
-    float h = std::min(rect->y + rect->h, static_cast<float>(view.h)) - std::max(rect->y, 0.f);
+    SDL_Rect view = Bounds(renderer);
+    SDL_FRect all{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
+    if (!rect) rect = &all;
+    float w = std::min(rect->x + rect->w, static_cast<float>(view.x + view.w)) -
+              std::max(rect->x, static_cast<float>(view.x));
+    float h = std::min(rect->y + rect->h, static_cast<float>(view.y + view.h)) -
+              std::max(rect->y, static_cast<float>(view.y));
     if (w > 0 && h > 0) pixels_ += static_cast<double>(w) * h;
   }
   void AddRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
@@ -38,12 +38,12 @@ class FillMeter {
   // is exact for the rectangles and discs drawn here and close for the rest.
   void AddTriangles(SDL_Renderer* renderer, const SDL_Vertex* vertices, const int* indices,
                     int indexCount) {
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer, &view);
+    SDL_Rect view = Bounds(renderer);
     auto at = [&](int i) {
       SDL_FPoint p = vertices[indices[i]].position;
-      return SDL_FPoint{std::clamp(p.x, 0.f, static_cast<float>(view.w)),
-                        std::clamp(p.y, 0.f, static_cast<float>(view.h))};
+      return SDL_FPoint{
+          std::clamp(p.x, static_cast<float>(view.x), static_cast<float>(view.x + view.w)),
+          std::clamp(p.y, static_cast<float>(view.y), static_cast<float>(view.y + view.h))};
     };
     double area = 0;
     for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -56,6 +56,20 @@ class FillMeter {
   double screens() const { return pixels_ / screenPixels_; }
 
  private:
+  // Where drawing lands, in the viewport's own coordinates.
+  static SDL_Rect Bounds(SDL_Renderer* renderer) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_Rect clip{};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_RenderGetClipRect(renderer, &clip);
+      SDL_Rect all{0, 0, view.w, view.h}, cut{};
+      if (!SDL_IntersectRect(&all, &clip, &cut)) return {0, 0, 0, 0};
+      return cut;
+    }
+    return {0, 0, view.w, view.h};
+  }
+
   double screenPixels_ = 1;
   double pixels_ = 0;
 };

@@ -188,9 +188,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   SortDrawKeys(keys_);
   stats_.renderers += static_cast<int>(keys_.size());
-  painter_->DrawBackground(ToSdlColor(camera.backgroundColor));
-  for (const DrawKey& key : keys_) painter_->Draw(*key.renderer);
-  painter_->Flush();
+  painter_->DrawScene(keys_, ToSdlColor(camera.backgroundColor));
   double world = fill_.screens();
   stats_.worldPasses += world - before;
 

@@ -44,30 +44,37 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nati
   return sized;
 }
 
-// Whether every pixel of the picture is fully opaque.
-bool Opaque(SDL_Surface* surface) {
-  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+// Which cells of the picture are fully opaque, and whether all of it is.
+void FindOpaqueCells(SDL_Surface* surface, Picture& picture) {
+  const int cell = Picture::kCell;
+  picture.cellsX = (surface->w + cell - 1) / cell;
+  picture.cellsY = (surface->h + cell - 1) / cell;
+  std::size_t cells = static_cast<std::size_t>(picture.cellsX) * picture.cellsY;
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
+    picture.opaqueCells.assign(cells, 1);
+    picture.opaque = true;
+    return;
+  }
+  picture.opaqueCells.assign(cells, 0);
   SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                           ? surface
                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  bool opaque = true;
+  if (!argb) return;
   if (SDL_LockSurface(argb) == 0) {
-    for (int y = 0; y < argb->h && opaque; ++y) {
+    std::fill(picture.opaqueCells.begin(), picture.opaqueCells.end(), 1);
+    for (int y = 0; y < argb->h; ++y) {
       const auto* row = reinterpret_cast<const Uint32*>(
           static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
+      std::uint8_t* cellRow =
+          &picture.opaqueCells[static_cast<std::size_t>(y / cell) * picture.cellsX];
       for (int x = 0; x < argb->w; ++x)
-        if ((row[x] >> 24) != 0xff) {
-          opaque = false;
-          break;
-        }
+        if ((row[x] >> 24) != 0xff) cellRow[x / cell] = 0;
     }
     SDL_UnlockSurface(argb);
-  } else {
-    opaque = false;
+    picture.opaque = std::all_of(picture.opaqueCells.begin(), picture.opaqueCells.end(),
+                                 [](std::uint8_t c) { return c != 0; });
   }
   if (argb != surface) SDL_FreeSurface(argb);
-  return opaque;
 }
 
 }  // namespace
@@ -140,10 +147,17 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  Picture picture{texture, surface->w, surface->h, nativeW, nativeH, bucket, Opaque(surface)};
+  Picture picture;
+  picture.texture = texture;
+  picture.width = surface->w;
+  picture.height = surface->h;
+  picture.nativeWidth = nativeW;
+  picture.nativeHeight = nativeH;
+  picture.scale = bucket;
+  FindOpaqueCells(surface, picture);
   SDL_FreeSurface(surface);
   Entry& entry = pictures_[{path, bucket}];
-  entry = Entry{picture, frame_, svg};
+  entry = Entry{std::move(picture), frame_, svg};
   return &entry.picture;
 }
 

@@ -2,10 +2,12 @@
 // Pictures for sprites, loaded once: PNG files as they are, SVG files rasterised at about the
 // size they are drawn at (sizes are rounded to steps of a quarter octave so that a sprite that
 // grows slowly is not rasterised every frame).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,6 +20,11 @@ struct Picture {
   float nativeWidth = 0, nativeHeight = 0;  // the file's own size in pixels
   float scale = 1;                          // of the native size it was rasterised at (PNG: 1)
   bool opaque = false;                      // every pixel fully opaque: drawn without blending
+  // Which squares of kCell x kCell texture pixels are fully opaque (row by row), for hiding
+  // what lies behind them.
+  static constexpr int kCell = 8;
+  int cellsX = 0, cellsY = 0;
+  std::vector<std::uint8_t> opaqueCells;
 };
 
 class TextureCache {
