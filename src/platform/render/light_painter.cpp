@@ -255,13 +255,13 @@ bool LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& 
 }
 
 void LightPainter::DrawGlow(const ViewMapping& mapping, const std::vector<Light*>& lights,
-                            SDL_Rect viewport, float vignette) {
+                            SDL_Rect viewport, float vignette, float gain) {
   SDL_RenderSetViewport(renderer_, &viewport);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
   for (const Light* light : lights) {
     float strength = 0.3f * light->intensity;
     DrawDisc(mapping, light->transform().position(), light->range * 0.55f,
-             Scaled(light->color, std::min(strength, 1.f)), vignette);
+             Scaled(light->color, std::min(strength, 1.f) * gain), vignette);
   }
 }
 

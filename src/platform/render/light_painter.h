@@ -40,9 +40,10 @@ class LightPainter {
              std::span<const ShadowCaster> casters, const QualityLevel& quality, int maxLights,
              SDL_Rect viewport, int sceneDivisor = 1, float vignette = 0);
   // Adds a warm glow of every light directly over the scene (pictures allowed to run brighter
-  // than white), darkened towards the corners by `vignette` like the light map.
+  // than white), darkened towards the corners by `vignette` like the light map, `gain` times
+  // as bright.
   void DrawGlow(const ViewMapping& mapping, const std::vector<Light*>& lights, SDL_Rect viewport,
-                float vignette = 0);
+                float vignette = 0, float gain = 1);
 
   int shadowsDrawn() const { return shadowsDrawn_; }
 

@@ -37,37 +37,51 @@ void PostProcessPainter::Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, 
   fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
 }
 
-void PostProcessPainter::Composite(const PostProcessLayer* layer, SDL_Rect viewport,
-                                   bool vignetteDone) {
-  if (!scene_) return;
-  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+float PostProcessPainter::BloomAmount(const PostProcessLayer& layer) {
+  return std::clamp(layer.bloomIntensity, 0.f, 1.f) * 110.f / 255.f;
+}
+
+SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport) {
+  bloomReady_ = false;
+  if (!scene_ || layer.bloomIntensity <= 0) return nullptr;
   int w = 0, h = 0;
   SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
   // The bloom's pictures are a quarter and a sixteenth of the screen's size on every level.
   int qw = std::max(viewport.w / 4, 1), qh = std::max(viewport.h / 4, 1);
-  bool bloom = layer && layer->bloomIntensity > 0 && Target(half_, qw, qh) &&
-               Target(small_, std::max(qw / 4, 1), std::max(qh / 4, 1));
-  if (bloom) {
-    SDL_SetRenderTarget(renderer_, half_);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    Copy(scene_, SDL_BLENDMODE_NONE, w, h);
-    SDL_SetRenderTarget(renderer_, small_);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    Copy(half_, SDL_BLENDMODE_NONE, qw, qh);
-    // Both blurs go on top together: the smaller one is added into the larger first.
-    SDL_SetRenderTarget(renderer_, half_);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    Copy(small_, SDL_BLENDMODE_ADD, std::max(qw / 4, 1), std::max(qh / 4, 1));
+  int sw = std::max(qw / 4, 1), sh = std::max(qh / 4, 1);
+  if (!Target(half_, qw, qh) || !Target(small_, sw, sh)) return nullptr;
+  // The bloom is kept already weakened by its amount, so that it goes on top as it is.
+  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  SDL_SetRenderTarget(renderer_, half_);
+  SDL_SetTextureColorMod(scene_, amount, amount, amount);
+  Copy(scene_, SDL_BLENDMODE_NONE, w, h);
+  SDL_SetTextureColorMod(scene_, 255, 255, 255);
+  SDL_SetRenderTarget(renderer_, small_);
+  Copy(half_, SDL_BLENDMODE_NONE, qw, qh);
+  // Both blurs go on top together: the smaller one is added into the larger first.
+  SDL_SetRenderTarget(renderer_, half_);
+  Copy(small_, SDL_BLENDMODE_ADD, sw, sh);
+  bloomReady_ = true;
+  return half_;
+}
+
+void PostProcessPainter::Composite(const PostProcessLayer* layer, SDL_Rect viewport,
+                                   bool vignetteDone) {
+  if (!scene_) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (bloomReady_) {
+    // Added at the scene's own size, which is smaller than the screen on the lower levels.
+    int qw = 0, qh = 0;
+    SDL_QueryTexture(half_, nullptr, nullptr, &qw, &qh);
+    SDL_SetRenderTarget(renderer_, scene_);
+    Copy(half_, SDL_BLENDMODE_ADD, qw, qh);
+    SDL_SetRenderTarget(renderer_, screen);
+    bloomReady_ = false;
   }
-  SDL_SetRenderTarget(renderer_, screen);
   SDL_RenderSetViewport(renderer_, &viewport);
   Copy(scene_, SDL_BLENDMODE_NONE, w, h);
-  if (bloom) {
-    auto amount = static_cast<Uint8>(std::clamp(layer->bloomIntensity, 0.f, 1.f) * 110);
-    SDL_SetTextureColorMod(half_, amount, amount, amount);
-    Copy(half_, SDL_BLENDMODE_ADD, qw, qh);
-    SDL_SetTextureColorMod(half_, 255, 255, 255);
-  }
   if (layer && layer->vignette > 0 && !vignetteDone)
     DrawVignette(std::min(layer->vignette, 1.f), viewport);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The last pass of a camera that drew into its own picture: copies it to the screen (scaled up
-// when the world was drawn smaller) and, with a post-processing layer, adds a bloom (the picture
-// shrunk twice, the smaller added into the larger, that stretched back and added on top) and
-// darkens the corners (unless the light map already did).
+// The last pass of a camera that drew into its own picture: with a post-processing layer it adds
+// a bloom (the picture shrunk twice, the smaller added into the larger, that stretched back and
+// added on top), then copies the picture to the screen (scaled up when the world was drawn
+// smaller) and darkens the corners (unless the light map already did).
 #include <vector>
 
 #include <SDL.h>
@@ -21,8 +21,14 @@ class PostProcessPainter {
 
   // The picture the scene is drawn into, of this size (null if targets fail).
   SDL_Texture* SceneTarget(int w, int h);
-  // Draws the scene picture into `viewport` of the present target, with the layer's effects
-  // when there is a layer. `vignetteDone`: the corners were darkened already.
+  // Makes the bloom of the scene picture and leaves it as the present target, so that glows can
+  // be added to it (already weakened by BloomAmount, like the picture in it). Null, with the
+  // target unchanged, when the layer has no bloom or targets fail.
+  SDL_Texture* BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport);
+  // How strongly the bloom is added to the picture.
+  static float BloomAmount(const PostProcessLayer& layer);
+  // Adds the bloom begun, if any, and draws the scene picture into `viewport` of `screen`, the
+  // present target; with the layer's vignette unless `vignetteDone`.
   void Composite(const PostProcessLayer* layer, SDL_Rect viewport, bool vignetteDone);
 
  private:
@@ -35,6 +41,7 @@ class PostProcessPainter {
   SDL_Texture* scene_ = nullptr;
   SDL_Texture* half_ = nullptr;
   SDL_Texture* small_ = nullptr;
+  bool bloomReady_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -193,25 +193,40 @@ void RenderSystem::DrawCamera(Camera& camera) {
   stats_.worldPasses += world - before;
 
   // The vignette goes into the light map, which darkens the picture anyway.
+  bool lit = RenderSettings::lightingEnabled() && !activeLights_.empty();
   bool vignetteInLight = false;
-  if (RenderSettings::lightingEnabled() && !activeLights_.empty()) {
+  float vignette = post && scene ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
+  if (lit) {
     // Only the casters gathered this frame take part (the rest are kept for their buffers).
     std::span<const ShadowCaster> casters(casters_.data(), casterCount_);
     int limit = camera.renderingPath == RenderingPath::DeferredShading ? 0 : maxForwardLights;
-    float vignette = post && scene ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
     vignetteInLight = lights_->Apply(mapping, activeLights_, casters, quality, limit, drawViewport,
                                      divisor, vignette);
-    if (camera.allowHDR)
-      lights_->DrawGlow(mapping, activeLights_, drawViewport, vignetteInLight ? vignette : 0);
   }
-  double lit = fill_.screens();
-  stats_.lightPasses += lit - world;
+  if (!vignetteInLight) vignette = 0;
+  // The glow of the lights is soft: with a bloom it is drawn into the bloom's small picture,
+  // together with the bloom it would have had.
+  SDL_Texture* bloom = post && scene ? post_->BeginBloom(*layer, viewport) : nullptr;
+  if (lit && camera.allowHDR) {
+    if (bloom) {
+      int bw = 0, bh = 0;
+      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, &bh);
+      ViewMapping small = mapping;
+      small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
+      float amount = PostProcessPainter::BloomAmount(*layer);
+      lights_->DrawGlow(small, activeLights_, {0, 0, bw, bh}, vignette, 1 + 2 * amount);
+    } else {
+      lights_->DrawGlow(mapping, activeLights_, drawViewport, vignette);
+    }
+  }
+  double lighting = fill_.screens();
+  stats_.lightPasses += lighting - world;
 
   if (scene) {
     SDL_SetRenderTarget(renderer_, screen);
     post_->Composite(post ? layer : nullptr, viewport, vignetteInLight);
   }
-  stats_.postPasses += fill_.screens() - lit;
+  stats_.postPasses += fill_.screens() - lighting;
 }
 
 void RenderSystem::DrawScreenText() {
