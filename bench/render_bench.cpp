@@ -189,11 +189,11 @@ double ThreadCpuSeconds() {
 
 // Argument: the quality level (0 Ultra, 1 Medium, 2 Low).
 void BM_GameFrame(benchmark::State& state, const char* driver) {
+  QualitySettings::SetVSyncCount(0);  // before the window is made, which applies it
   std::unique_ptr<Window> window = OpenHidden(state, driver);
   if (!window) return;
   SDL_Renderer* renderer = window->renderer();
   QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  QualitySettings::SetVSyncCount(0);
   Random::InitState(1);
   ScriptedInput input;
   Engine engine;
