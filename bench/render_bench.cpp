@@ -13,7 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -206,7 +208,8 @@ void BM_GameFrame(benchmark::State& state, const char* driver) {
   app::BotDriver play(bot, input);
   for (int i = 0; i < 600; ++i) play.Frame(engine, 1.0 / 60);  // 10 s into the round
   RenderSystem render(renderer);
-  render.DrawFrame();  // pictures rasterised before timing
+  // Pictures rasterised before timing, the steady scenery's at its exact size too.
+  for (int i = 0; i < 40; ++i) render.DrawFrame();
   Uint32 pixel = 0;
   SDL_Rect one{0, 0, 1, 1};
   double cpu = 0;
@@ -218,6 +221,18 @@ void BM_GameFrame(benchmark::State& state, const char* driver) {
     // Reading a pixel back waits until the renderer has really finished the frame.
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     benchmark::DoNotOptimize(pixel);
+  }
+  // EMBER_BENCH_PICTURES=DIR keeps the frame as DIR/game_<level>.png, to compare by eye.
+  if (const char* dir = std::getenv("EMBER_BENCH_PICTURES")) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                     shot->pitch) == 0) {
+      std::string file = std::string(dir) + "/game_" + QualitySettings::current().name + ".png";
+      IMG_SavePNG(shot, file.c_str());
+    }
+    if (shot) SDL_FreeSurface(shot);
   }
   double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["cpu_ms"] = cpu * 1000 / frames;

@@ -142,6 +142,14 @@ bool ScenePainter::PrepareSprite(SpriteRenderer& r, PreparedSprite& out, const P
   }
   if (OutsideView(out.quad, 4)) return false;
   if (!Upright(out.quad, out.upright)) return false;  // too small to see
+  // Scenery rasterised at the size it is drawn at is put on whole pixels and copied pixel for
+  // pixel: no filtering, and as sharp as the file.
+  out.pixelAligned = picture->exact && out.upright && PixelForPixel(*picture, rect, out.quad, 1);
+  if (out.pixelAligned) {
+    float dx = std::round(out.quad[3].position.x) - out.quad[3].position.x;
+    float dy = std::round(out.quad[3].position.y) - out.quad[3].position.y;
+    for (SDL_Vertex& v : out.quad) v.position = {v.position.x + dx, v.position.y + dy};
+  }
   out.picture = picture;
   out.blend = blend;
   out.rect = rect;
@@ -164,12 +172,18 @@ void ScenePainter::DrawPrepared(const PreparedSprite& d) {
   if (batching_ == SpriteBatching::TurnedOnly && d.upright) {
     Flush();
     SDL_SetTextureBlendMode(picture->texture, BlendFor(*picture, d.blend, d.quad[0].color.a));
+    SDL_SetTextureScaleMode(picture->texture, d.pixelAligned
+                                                  ? SDL_ScaleModeNearest
+                                                  : static_cast<SDL_ScaleMode>(picture->scaleMode));
     CopyRectangle(*picture, d.rect, d.quad, d.flipX, d.flipY);
     ++drawCalls_;
     return;
   }
-  if (batch_.sprites > 0 && (batch_.picture != picture || batch_.blend != d.blend)) Flush();
+  if (batch_.sprites > 0 && (batch_.picture != picture || batch_.blend != d.blend ||
+                             batch_.pixelAligned != d.pixelAligned))
+    Flush();
   if (batch_.sprites == 0) {
+    batch_.pixelAligned = d.pixelAligned;
     batch_.picture = picture;
     batch_.blend = d.blend;
     batch_.rect = d.rect;
@@ -183,6 +197,21 @@ void ScenePainter::DrawPrepared(const PreparedSprite& d) {
   for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
   ++batch_.sprites;
   if (batching_ == SpriteBatching::Off) Flush();
+}
+
+bool ScenePainter::PixelForPixel(const Picture& picture, const Rect& rect, const SDL_Vertex* quads,
+                                 int count) {
+  SDL_Rect src = SourceRect(picture, rect);
+  for (int i = 0; i < count; ++i) {
+    const SDL_Vertex* q = quads + 4 * i;
+    float w = q[1].position.x - q[0].position.x, h = q[0].position.y - q[3].position.y;
+    bool upright = std::fabs(q[1].position.y - q[0].position.y) < 1e-3f &&
+                   std::fabs(q[3].position.x - q[0].position.x) < 1e-3f;
+    if (!upright || std::fabs(w - static_cast<float>(src.w)) > 0.5f ||
+        std::fabs(h - static_cast<float>(src.h)) > 0.5f)
+      return false;
+  }
+  return true;
 }
 
 SDL_Rect ScenePainter::SourceRect(const Picture& picture, const Rect& rect) {
@@ -310,6 +339,10 @@ void ScenePainter::Flush() {
                   [](const SDL_Vertex& v) { return v.color.a == 255; }))
     blend = BlendFor(*batch_.picture, blend, 255);
   SDL_SetTextureBlendMode(batch_.picture->texture, blend);
+  SDL_SetTextureScaleMode(batch_.picture->texture,
+                          batch_.pixelAligned
+                              ? SDL_ScaleModeNearest
+                              : static_cast<SDL_ScaleMode>(batch_.picture->scaleMode));
   if (batch_.sprites == 1 && batch_.upright) {
     CopyRectangle(*batch_.picture, batch_.rect, batchVertices_.data(), batch_.flipX, batch_.flipY);
   } else {

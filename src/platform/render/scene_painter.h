@@ -74,6 +74,7 @@ class ScenePainter {
     Rect rect{};
     bool flipX = false, flipY = false;
     bool upright = false;
+    bool pixelAligned = false;  // on whole pixels, pixel for pixel: drawn unfiltered
     const std::string* path = nullptr;
   };
   // False when there is nothing to draw. `open`, `openBlend` and `openPath`: the picture of
@@ -82,6 +83,10 @@ class ScenePainter {
                      SDL_BlendMode openBlend, const std::string* openPath);
   void DrawPrepared(const PreparedSprite& sprite);
   static SDL_Rect SourceRect(const Picture& picture, const Rect& rect);
+  // Whether `count` upright quads each show the picture's part `rect` pixel for pixel, so that
+  // it needs no filtering.
+  static bool PixelForPixel(const Picture& picture, const Rect& rect, const SDL_Vertex* quads,
+                            int count);
   bool OutsideView(const SDL_Vertex* v, int count) const;
   const Picture* SpritePicture(const std::string& path, float drawScale, SDL_BlendMode blend,
                                const Picture* open, SDL_BlendMode openBlend,
@@ -112,6 +117,7 @@ class ScenePainter {
     Rect rect{};
     bool flipX = false, flipY = false;
     bool upright = false;
+    bool pixelAligned = false;
     std::string path;  // the picture's file
   } batch_;
   // DrawScene's plan: each renderer's placed sprite and what of it is still open.

@@ -20,8 +20,8 @@ bool EndsWith(const std::string& s, const char* suffix) {
                                      [](char a, char b) { return std::tolower(a) == b; });
 }
 
-SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nativeW,
-                     float& nativeH) {
+SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, int exactW, int exactH,
+                     float& nativeW, float& nativeH) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return nullptr;
   SDL_Surface* native = IMG_LoadSVG_RW(rw);
@@ -31,8 +31,10 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, float scale, float& nati
   }
   nativeW = static_cast<float>(native->w);
   nativeH = static_cast<float>(native->h);
-  int w = std::clamp(static_cast<int>(std::ceil(nativeW * scale)), 1, kMaxTextureSide);
-  int h = std::clamp(static_cast<int>(std::ceil(nativeH * scale)), 1, kMaxTextureSide);
+  int w = std::clamp(exactW > 0 ? exactW : static_cast<int>(std::ceil(nativeW * scale)), 1,
+                     kMaxTextureSide);
+  int h = std::clamp(exactH > 0 ? exactH : static_cast<int>(std::ceil(nativeH * scale)), 1,
+                     kMaxTextureSide);
   if (w == native->w && h == native->h) {
     SDL_RWclose(rw);
     return native;
@@ -87,19 +89,25 @@ TextureCache::~TextureCache() {
 
 void TextureCache::Clear() {
   for (auto& [key, entry] : pictures_) SDL_DestroyTexture(entry.picture.texture);
+  for (auto& [key, entry] : exact_) SDL_DestroyTexture(entry.picture.texture);
   pictures_.clear();
+  exact_.clear();
 }
 
 void TextureCache::EndFrame() {
   ++frame_;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.svg && frame_ - it->second.lastUsed > kUnusedFramesKept) {
-      SDL_DestroyTexture(it->second.picture.texture);
-      it = pictures_.erase(it);
-    } else {
-      ++it;
+  auto drop = [&](auto& pictures) {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+      if (it->second.svg && frame_ - it->second.lastUsed > kUnusedFramesKept) {
+        SDL_DestroyTexture(it->second.picture.texture);
+        it = pictures.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  drop(pictures_);
+  drop(exact_);
 }
 
 float TextureCache::BucketScale(float scale) {
@@ -111,6 +119,19 @@ float TextureCache::BucketScale(float scale) {
 
 const Picture* TextureCache::Get(const std::string& path, float scale) {
   bool svg = EndsWith(path, ".svg");
+  if (svg && scale > 0) {
+    Steady& steady = steady_[path];
+    bool same = std::fabs(scale - steady.scale) <= 1e-4f * scale;
+    if (steady.frame != frame_) {
+      steady.frames = same ? steady.frames + 1 : 0;
+      steady.scale = scale;
+      steady.frame = frame_;
+    } else if (!same) {
+      steady.frames = -1;  // two sizes in one frame: neither is steady
+    }
+    if (steady.frames >= kSteadyFrames)
+      if (const Picture* exact = Exact(path, scale)) return exact;
+  }
   float bucket = svg ? BucketScale(scale) : 1;
   auto it = pictures_.find({path, bucket});
   if (it != pictures_.end()) {
@@ -121,7 +142,29 @@ const Picture* TextureCache::Get(const std::string& path, float scale) {
   return Load(path, svg, bucket);
 }
 
-const Picture* TextureCache::Load(const std::string& path, bool svg, float bucket) {
+// The picture of exactly the size `scale` asks for; null when that is the step's size anyway
+// or the file's size is not known yet (it is once any size of it was loaded).
+const Picture* TextureCache::Exact(const std::string& path, float scale) {
+  auto native = native_.find(path);
+  if (native == native_.end()) return nullptr;
+  auto [nw, nh] = native->second;
+  int w = std::clamp(static_cast<int>(std::lround(nw * scale)), 1, kMaxTextureSide);
+  int h = std::clamp(static_cast<int>(std::lround(nh * scale)), 1, kMaxTextureSide);
+  float bucket = BucketScale(scale);
+  if (w == static_cast<int>(std::ceil(nw * bucket)) &&
+      h == static_cast<int>(std::ceil(nh * bucket)))
+    return nullptr;
+  auto it = exact_.find({path, w, h});
+  if (it != exact_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second.picture;
+  }
+  if (failed_.count(path)) return nullptr;
+  return Load(path, true, scale, w, h);
+}
+
+const Picture* TextureCache::Load(const std::string& path, bool svg, float bucket, int exactWidth,
+                                  int exactHeight) {
   std::string whyNot;
   std::optional<std::filesystem::path> resolved = ResolveAssetPath(path, whyNot);
   std::filesystem::path file = resolved ? *resolved : std::filesystem::path{};
@@ -129,7 +172,7 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
   SDL_Surface* surface = nullptr;
   if (resolved) {
     if (svg) {
-      surface = LoadSvg(file, bucket, nativeW, nativeH);
+      surface = LoadSvg(file, bucket, exactWidth, exactHeight, nativeW, nativeH);
     } else {
       surface = IMG_Load(file.c_str());
       if (surface) {
@@ -153,10 +196,16 @@ const Picture* TextureCache::Load(const std::string& path, bool svg, float bucke
   picture.height = surface->h;
   picture.nativeWidth = nativeW;
   picture.nativeHeight = nativeH;
-  picture.scale = bucket;
+  picture.scale = exactWidth > 0 && nativeW > 0 ? static_cast<float>(surface->w) / nativeW : bucket;
+  picture.exact = exactWidth > 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(texture, &mode);
+  picture.scaleMode = static_cast<int>(mode);
   FindOpaqueCells(surface, picture);
   SDL_FreeSurface(surface);
-  Entry& entry = pictures_[{path, bucket}];
+  native_[path] = {nativeW, nativeH};
+  Entry& entry =
+      exactWidth > 0 ? exact_[{path, exactWidth, exactHeight}] : pictures_[{path, bucket}];
   entry = Entry{std::move(picture), frame_, svg};
   return &entry.picture;
 }
