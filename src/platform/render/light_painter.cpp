@@ -180,6 +180,29 @@ void LightPainter::DrawShadowedLight(const ViewMapping& m, const Light& light,
 bool LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
                          std::span<const ShadowCaster> casters, const QualityLevel& quality,
                          int maxLights, SDL_Rect viewport, int sceneDivisor, float vignette) {
+  if (!Build(mapping, lights, casters, quality, maxLights, viewport, sceneDivisor, vignette))
+    return false;
+  SDL_RenderSetViewport(renderer_, &viewport);
+  Multiply();
+  return true;
+}
+
+void LightPainter::Multiply() {
+  if (!lightMap_) return;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  int w = 0, h = 0;
+  SDL_QueryTexture(lightMap_, nullptr, nullptr, &w, &h);
+  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+  SDL_SetTextureScaleMode(lightMap_,
+                          w == view.w && h == view.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+}
+
+bool LightPainter::Build(const ViewMapping& mapping, const std::vector<Light*>& lights,
+                         std::span<const ShadowCaster> casters, const QualityLevel& quality,
+                         int maxLights, SDL_Rect viewport, int sceneDivisor, float vignette) {
   shadowsDrawn_ = 0;
   int div = std::max(quality.lightMapDivisor / std::max(sceneDivisor, 1), 1);
   int w = std::max(viewport.w / div, 1), h = std::max(viewport.h / div, 1);
@@ -245,12 +268,6 @@ bool LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& 
   }
 
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &viewport);
-  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-  SDL_SetTextureScaleMode(
-      lightMap_, w == viewport.w && h == viewport.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
-  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
   return true;
 }
 

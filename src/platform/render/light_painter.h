@@ -32,10 +32,17 @@ class LightPainter {
   LightPainter(const LightPainter&) = delete;
   LightPainter& operator=(const LightPainter&) = delete;
 
-  // Multiplies the light map over the present target's viewport. `maxLights` caps how many
-  // lights are drawn (the nearest to the view's centre), 0 for all. `sceneDivisor`: the
-  // viewport is that much smaller than the screen already. A `vignette` above 0 darkens the
-  // map's corners (see vignette.h). False when no map could be made (nothing was drawn).
+  // Draws the light map for a picture of `viewport`'s size, leaving the present target as it
+  // was. `maxLights` caps how many lights are drawn (the nearest to the view's centre), 0 for
+  // all. `sceneDivisor`: the picture is that much smaller than the screen already. A
+  // `vignette` above 0 darkens the map's corners (see vignette.h). False when no map could be
+  // made.
+  bool Build(const ViewMapping& mapping, const std::vector<Light*>& lights,
+             std::span<const ShadowCaster> casters, const QualityLevel& quality, int maxLights,
+             SDL_Rect viewport, int sceneDivisor = 1, float vignette = 0);
+  // Multiplies the map built last over the present target's viewport.
+  void Multiply();
+  // Build, then Multiply over `viewport`.
   bool Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
              std::span<const ShadowCaster> casters, const QualityLevel& quality, int maxLights,
              SDL_Rect viewport, int sceneDivisor = 1, float vignette = 0);

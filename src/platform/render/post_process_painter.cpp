@@ -41,27 +41,57 @@ float PostProcessPainter::BloomAmount(const PostProcessLayer& layer) {
   return std::clamp(layer.bloomIntensity, 0.f, 1.f) * 110.f / 255.f;
 }
 
-SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport) {
+SDL_Texture* PostProcessPainter::BloomTarget(SDL_Rect viewport) {
   bloomReady_ = false;
-  if (!scene_ || layer.bloomIntensity <= 0) return nullptr;
-  int w = 0, h = 0;
-  SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
   // The bloom's pictures are a quarter and a sixteenth of the screen's size on every level.
   int qw = std::max(viewport.w / 4, 1), qh = std::max(viewport.h / 4, 1);
-  int sw = std::max(qw / 4, 1), sh = std::max(qh / 4, 1);
-  if (!Target(half_, qw, qh) || !Target(small_, sw, sh)) return nullptr;
-  // The bloom is kept already weakened by its amount, so that it goes on top as it is.
-  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  if (!Target(half_, qw, qh) || !Target(small_, std::max(qw / 4, 1), std::max(qh / 4, 1)))
+    return nullptr;
   SDL_SetRenderTarget(renderer_, half_);
-  SDL_SetTextureColorMod(scene_, amount, amount, amount);
-  Copy(scene_, SDL_BLENDMODE_NONE, w, h);
-  SDL_SetTextureColorMod(scene_, 255, 255, 255);
+  return half_;
+}
+
+// Both blurs go on top together: the smaller one is added into the larger first.
+void PostProcessPainter::AddSmallBlur() {
+  int qw = 0, qh = 0, sw = 0, sh = 0;
+  SDL_QueryTexture(half_, nullptr, nullptr, &qw, &qh);
+  SDL_QueryTexture(small_, nullptr, nullptr, &sw, &sh);
   SDL_SetRenderTarget(renderer_, small_);
   Copy(half_, SDL_BLENDMODE_NONE, qw, qh);
-  // Both blurs go on top together: the smaller one is added into the larger first.
   SDL_SetRenderTarget(renderer_, half_);
   Copy(small_, SDL_BLENDMODE_ADD, sw, sh);
   bloomReady_ = true;
+}
+
+void PostProcessPainter::FinishBloom(const PostProcessLayer& layer) {
+  // The bloom is kept already weakened by its amount, so that it goes on top as it is.
+  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+  SDL_SetRenderDrawColor(renderer_, amount, amount, amount, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+  AddSmallBlur();
+}
+
+void PostProcessPainter::AddBloom() {
+  if (!bloomReady_) return;
+  int qw = 0, qh = 0;
+  SDL_QueryTexture(half_, nullptr, nullptr, &qw, &qh);
+  Copy(half_, SDL_BLENDMODE_ADD, qw, qh);
+  bloomReady_ = false;
+}
+
+SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport) {
+  bloomReady_ = false;
+  if (!scene_ || layer.bloomIntensity <= 0 || !BloomTarget(viewport)) return nullptr;
+  int w = 0, h = 0;
+  SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
+  // The bloom is kept already weakened by its amount, so that it goes on top as it is.
+  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  SDL_SetTextureColorMod(scene_, amount, amount, amount);
+  Copy(scene_, SDL_BLENDMODE_NONE, w, h);
+  SDL_SetTextureColorMod(scene_, 255, 255, 255);
+  AddSmallBlur();
   return half_;
 }
 
@@ -73,12 +103,9 @@ void PostProcessPainter::Composite(const PostProcessLayer* layer, SDL_Rect viewp
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
   if (bloomReady_) {
     // Added at the scene's own size, which is smaller than the screen on the lower levels.
-    int qw = 0, qh = 0;
-    SDL_QueryTexture(half_, nullptr, nullptr, &qw, &qh);
     SDL_SetRenderTarget(renderer_, scene_);
-    Copy(half_, SDL_BLENDMODE_ADD, qw, qh);
+    AddBloom();
     SDL_SetRenderTarget(renderer_, screen);
-    bloomReady_ = false;
   }
   SDL_RenderSetViewport(renderer_, &viewport);
   Copy(scene_, SDL_BLENDMODE_NONE, w, h);

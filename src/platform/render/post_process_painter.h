@@ -27,13 +27,22 @@ class PostProcessPainter {
   SDL_Texture* BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport);
   // How strongly the bloom is added to the picture.
   static float BloomAmount(const PostProcessLayer& layer);
+  // The world drawn at full size straight onto the screen has no picture to shrink: it is drawn
+  // a second time, small, into the bloom's picture instead. BloomTarget makes that the present
+  // target (null if targets fail); FinishBloom weakens what was drawn into it and adds the
+  // smaller blur, leaving it the present target for glows; AddBloom puts it over the present
+  // target's viewport.
+  SDL_Texture* BloomTarget(SDL_Rect viewport);
+  void FinishBloom(const PostProcessLayer& layer);
+  void AddBloom();
+  void DrawVignette(float strength, SDL_Rect viewport);
   // Adds the bloom begun, if any, and draws the scene picture into `viewport` of `screen`, the
   // present target; with the layer's vignette unless `vignetteDone`.
   void Composite(const PostProcessLayer* layer, SDL_Rect viewport, bool vignetteDone);
 
  private:
   SDL_Texture* Target(SDL_Texture*& texture, int w, int h);
-  void DrawVignette(float strength, SDL_Rect viewport);
+  void AddSmallBlur();
   void Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h);
 
   SDL_Renderer* renderer_;

@@ -158,28 +158,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
   ViewMapping mapping = MappingFor(camera, viewport);
   if (viewport.w <= 0 || viewport.h <= 0 || camera.orthographicSize <= 0) return;
   const QualityLevel& quality = QualitySettings::current();
-
-  // With post-processing, or a world drawn smaller than the screen, the world is drawn into its
-  // own picture first and that is copied to the screen once.
   PostProcessLayer* layer = camera.gameObject()->GetComponent<PostProcessLayer>();
   bool post = layer && layer->enabled() && quality.postProcessing;
   int divisor = std::max(quality.sceneDivisor, 1);
+  bool lit = RenderSettings::lightingEnabled() && !activeLights_.empty();
+  SDL_Color background = ToSdlColor(camera.backgroundColor);
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  SDL_Texture* scene = nullptr;
-  if (post || divisor > 1) {
-    scene =
-        post_->SceneTarget(std::max(viewport.w / divisor, 1), std::max(viewport.h / divisor, 1));
-  }
-  SDL_Rect drawViewport = viewport;
-  if (scene) {
-    SDL_QueryTexture(scene, nullptr, nullptr, &drawViewport.w, &drawViewport.h);
-    drawViewport.x = drawViewport.y = 0;
-    SDL_SetRenderTarget(renderer_, scene);
-    mapping.scale = static_cast<float>(drawViewport.w) / static_cast<float>(viewport.w);
-  }
-  painter_->SetMapping(mapping);
-  SDL_RenderSetViewport(renderer_, &drawViewport);
-  double before = fill_.screens();
 
   keys_.clear();
   for (Renderer* r : renderers_) {
@@ -188,45 +172,99 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   SortDrawKeys(keys_);
   stats_.renderers += static_cast<int>(keys_.size());
-  painter_->DrawScene(keys_, ToSdlColor(camera.backgroundColor));
-  double world = fill_.screens();
-  stats_.worldPasses += world - before;
 
-  // The vignette goes into the light map, which darkens the picture anyway.
-  bool lit = RenderSettings::lightingEnabled() && !activeLights_.empty();
-  bool vignetteInLight = false;
-  float vignette = post && scene ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
+  // A world drawn at full size goes straight onto the screen; only its bloom needs a picture of
+  // it, and that is drawn a second time, small. A world drawn smaller, or finished without a
+  // bloom, is drawn into a picture of its own that is copied to the screen once.
+  bool direct = divisor == 1 && post && layer->bloomIntensity > 0;
+  SDL_Texture* scene = nullptr;
+  if (!direct && (post || divisor > 1))
+    scene =
+        post_->SceneTarget(std::max(viewport.w / divisor, 1), std::max(viewport.h / divisor, 1));
+  SDL_Rect drawViewport = viewport;
+  ViewMapping world = mapping;
+  if (scene) {
+    SDL_QueryTexture(scene, nullptr, nullptr, &drawViewport.w, &drawViewport.h);
+    drawViewport.x = drawViewport.y = 0;
+    world.scale = static_cast<float>(drawViewport.w) / static_cast<float>(viewport.w);
+  }
+  double start = fill_.screens();
+
+  // The light map first: it needs nothing of the world. The vignette goes into it, as it
+  // darkens the picture anyway.
+  float vignette = post && (scene || direct) ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
+  bool lightMap = false;
   if (lit) {
     // Only the casters gathered this frame take part (the rest are kept for their buffers).
     std::span<const ShadowCaster> casters(casters_.data(), casterCount_);
     int limit = camera.renderingPath == RenderingPath::DeferredShading ? 0 : maxForwardLights;
-    vignetteInLight = lights_->Apply(mapping, activeLights_, casters, quality, limit, drawViewport,
-                                     divisor, vignette);
+    lightMap = lights_->Build(world, activeLights_, casters, quality, limit, drawViewport, divisor,
+                              vignette);
   }
-  if (!vignetteInLight) vignette = 0;
+  bool vignetteDone = lightMap && vignette > 0;
+  float glowVignette = vignetteDone ? vignette : 0;
+  bool glow = lit && camera.allowHDR;
   // The glow of the lights is soft: with a bloom it is drawn into the bloom's small picture,
   // together with the bloom it would have had.
-  SDL_Texture* bloom = post && scene ? post_->BeginBloom(*layer, viewport) : nullptr;
-  if (lit && camera.allowHDR) {
-    if (bloom) {
-      int bw = 0, bh = 0;
-      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, &bh);
+  auto glowIntoBloom = [&](SDL_Texture* bloom) {
+    int bw = 0, bh = 0;
+    SDL_QueryTexture(bloom, nullptr, nullptr, &bw, &bh);
+    ViewMapping small = mapping;
+    small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
+    float amount = PostProcessPainter::BloomAmount(*layer);
+    lights_->DrawGlow(small, activeLights_, {0, 0, bw, bh}, glowVignette, 1 + 2 * amount);
+  };
+  double lightStart = fill_.screens();
+  double lightSpent = lightStart - start;
+
+  bool bloomed = false;
+  if (direct) {
+    if (SDL_Texture* bloom = post_->BloomTarget(viewport)) {
+      int bw = 0;
+      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, nullptr);
       ViewMapping small = mapping;
       small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
-      float amount = PostProcessPainter::BloomAmount(*layer);
-      lights_->DrawGlow(small, activeLights_, {0, 0, bw, bh}, vignette, 1 + 2 * amount);
-    } else {
-      lights_->DrawGlow(mapping, activeLights_, drawViewport, vignette);
+      painter_->SetMapping(small);
+      painter_->DrawScene(keys_, background);
+      if (lightMap) lights_->Multiply();
+      post_->FinishBloom(*layer);
+      if (glow) glowIntoBloom(bloom);
+      bloomed = true;
     }
   }
-  double lighting = fill_.screens();
-  stats_.lightPasses += lighting - world;
 
-  if (scene) {
-    SDL_SetRenderTarget(renderer_, screen);
-    post_->Composite(post ? layer : nullptr, viewport, vignetteInLight);
+  double worldStart = fill_.screens();
+  SDL_SetRenderTarget(renderer_, scene ? scene : screen);
+  SDL_RenderSetViewport(renderer_, &drawViewport);
+  painter_->SetMapping(world);
+  painter_->DrawScene(keys_, background);
+  double worldEnd = fill_.screens();
+  stats_.worldPasses += worldEnd - worldStart;
+  if (lightMap) lights_->Multiply();
+  if (scene && post && !bloomed) {
+    if (SDL_Texture* bloom = post_->BeginBloom(*layer, viewport)) {
+      if (glow) glowIntoBloom(bloom);
+      bloomed = true;
+    }
   }
-  stats_.postPasses += fill_.screens() - lighting;
+  if (glow && !bloomed) {
+    SDL_SetRenderTarget(renderer_, scene ? scene : screen);
+    SDL_RenderSetViewport(renderer_, &drawViewport);
+    lights_->DrawGlow(world, activeLights_, drawViewport, glowVignette);
+  }
+  double lightEnd = fill_.screens();
+  stats_.lightPasses += lightSpent + (lightEnd - worldEnd);
+
+  SDL_SetRenderTarget(renderer_, screen);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  if (scene) {
+    post_->Composite(post ? layer : nullptr, viewport, vignetteDone);
+  } else if (direct) {
+    post_->AddBloom();
+    if (!vignetteDone && vignette > 0) post_->DrawVignette(vignette, viewport);
+  }
+  // The small drawing of the world for the bloom counts as finishing, like the shrinking.
+  stats_.postPasses += (fill_.screens() - lightEnd) + (worldStart - lightStart);
 }
 
 void RenderSystem::DrawScreenText() {

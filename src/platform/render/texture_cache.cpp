@@ -120,7 +120,8 @@ float TextureCache::BucketScale(float scale) {
 const Picture* TextureCache::Get(const std::string& path, float scale) {
   bool svg = EndsWith(path, ".svg");
   if (svg && scale > 0) {
-    Steady& steady = steady_[path];
+    // Kept for each step, so that one file drawn at two far-apart sizes is steady at both.
+    Steady& steady = steady_[{path, BucketScale(scale)}];
     bool same = std::fabs(scale - steady.scale) <= 1e-4f * scale;
     if (steady.frame != frame_) {
       steady.frames = same ? steady.frames + 1 : 0;

@@ -70,13 +70,13 @@ class TextureCache {
   };
   std::map<std::pair<std::string, float>, Entry> pictures_;
   std::map<std::tuple<std::string, int, int>, Entry> exact_;
-  // The size each SVG was last asked for, since when, and the file's own size.
+  // The size each SVG was last asked for within each step, since when; the file's own size.
   struct Steady {
     float scale = 0;
     int frames = 0;
     long long frame = -1;
   };
-  std::map<std::string, Steady> steady_;
+  std::map<std::pair<std::string, float>, Steady> steady_;
   std::map<std::string, std::pair<float, float>> native_;
   long long frame_ = 0;
   std::map<std::string, bool> failed_;
