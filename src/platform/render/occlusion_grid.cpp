@@ -20,11 +20,15 @@ void OcclusionGrid::Cover(const Picture& picture, const SDL_Rect& src, const SDL
   if (picture.cellsX <= 0 || picture.cellsY <= 0 || dst.w < kTile || dst.h < kTile || src.w <= 0 ||
       src.h <= 0)
     return;
-  // Whole tiles inside the copy, a pixel in from its (rounded) edges.
-  int x0 = static_cast<int>(std::ceil((dst.x + 1) / kTile));
-  int y0 = static_cast<int>(std::ceil((dst.y + 1) / kTile));
-  int x1 = std::min(static_cast<int>(std::floor((dst.x + dst.w - 1) / kTile)), tilesX_);
-  int y1 = std::min(static_cast<int>(std::floor((dst.y + dst.h - 1) / kTile)), tilesY_);
+  // Whole tiles inside the copy: every pixel centre in them is half a pixel inside, which
+  // rounding the copy's edges to whole pixels keeps.
+  int x0 = static_cast<int>(std::ceil(dst.x / kTile));
+  int y0 = static_cast<int>(std::ceil(dst.y / kTile));
+  int x1 = std::min(static_cast<int>(std::floor((dst.x + dst.w) / kTile)), tilesX_);
+  int y1 = std::min(static_cast<int>(std::floor((dst.y + dst.h) / kTile)), tilesY_);
+  // Tiles on the far edges reach past the picture: only their part inside it must be filled.
+  if (dst.x + dst.w >= static_cast<float>(width_)) x1 = tilesX_;
+  if (dst.y + dst.h >= static_cast<float>(height_)) y1 = tilesY_;
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   float texelsX = static_cast<float>(src.w) / dst.w, texelsY = static_cast<float>(src.h) / dst.h;
