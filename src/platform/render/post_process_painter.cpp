@@ -27,11 +27,11 @@ SDL_Texture* PostProcessPainter::SceneTarget(int w, int h) {
 }
 
 // Copies all of `texture` over the present viewport; a copy of the same size needs no filtering.
-void PostProcessPainter::Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h) {
+void PostProcessPainter::Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h, bool sharp) {
   SDL_Rect view{};
   SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetTextureScaleMode(texture,
-                          view.w == w && view.h == h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(
+      texture, sharp || (view.w == w && view.h == h) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture, blend);
   SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
   fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
@@ -96,7 +96,7 @@ SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_R
 }
 
 void PostProcessPainter::Composite(const PostProcessLayer* layer, SDL_Rect viewport,
-                                   bool vignetteDone) {
+                                   bool vignetteDone, bool sharp) {
   if (!scene_) return;
   int w = 0, h = 0;
   SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
@@ -108,7 +108,7 @@ void PostProcessPainter::Composite(const PostProcessLayer* layer, SDL_Rect viewp
     SDL_SetRenderTarget(renderer_, screen);
   }
   SDL_RenderSetViewport(renderer_, &viewport);
-  Copy(scene_, SDL_BLENDMODE_NONE, w, h);
+  Copy(scene_, SDL_BLENDMODE_NONE, w, h, sharp);
   if (layer && layer->vignette > 0 && !vignetteDone)
     DrawVignette(std::min(layer->vignette, 1.f), viewport);
 }

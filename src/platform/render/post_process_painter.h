@@ -37,13 +37,16 @@ class PostProcessPainter {
   void AddBloom();
   void DrawVignette(float strength, SDL_Rect viewport);
   // Adds the bloom begun, if any, and draws the scene picture into `viewport` of `screen`, the
-  // present target; with the layer's vignette unless `vignetteDone`.
-  void Composite(const PostProcessLayer* layer, SDL_Rect viewport, bool vignetteDone);
+  // present target; with the layer's vignette unless `vignetteDone`. `sharp`: a smaller picture
+  // is scaled up without filtering (each of its pixels a block on the screen), which costs
+  // half as much on a software rasteriser.
+  void Composite(const PostProcessLayer* layer, SDL_Rect viewport, bool vignetteDone,
+                 bool sharp = false);
 
  private:
   SDL_Texture* Target(SDL_Texture*& texture, int w, int h);
   void AddSmallBlur();
-  void Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h);
+  void Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h, bool sharp = false);
 
   SDL_Renderer* renderer_;
   FillMeter& fill_;

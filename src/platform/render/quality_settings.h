@@ -19,14 +19,15 @@ struct QualityLevel {
   int lightMapDivisor;  // the light map is drawn at 1/divisor of the screen size
   bool postProcessing;  // cameras' post-processing layers may run
   int sceneDivisor;     // the world is drawn at 1/divisor of the screen size, then scaled up
+  bool sharpUpscale;    // ... without filtering: blocks of whole pixels, at half the cost
 };
 
 class QualitySettings {
  public:
   static constexpr std::array<QualityLevel, 3> kLevels{{
-      {"Ultra", true, true, 2, true, 1},
-      {"Medium", true, false, 4, true, 2},
-      {"Low", false, false, 4, false, 2},
+      {"Ultra", true, true, 2, true, 1, false},
+      {"Medium", true, false, 4, true, 2, true},
+      {"Low", false, false, 4, false, 2, true},
   }};
 
   static std::vector<std::string> names() {

@@ -258,7 +258,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   SDL_SetRenderTarget(renderer_, screen);
   SDL_RenderSetViewport(renderer_, &viewport);
   if (scene) {
-    post_->Composite(post ? layer : nullptr, viewport, vignetteDone);
+    post_->Composite(post ? layer : nullptr, viewport, vignetteDone, quality.sharpUpscale);
   } else if (direct) {
     post_->AddBloom();
     if (!vignetteDone && vignette > 0) post_->DrawVignette(vignette, viewport);
