@@ -194,8 +194,9 @@ void LightPainter::Multiply() {
   int w = 0, h = 0;
   SDL_QueryTexture(lightMap_, nullptr, nullptr, &w, &h);
   SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-  SDL_SetTextureScaleMode(lightMap_,
-                          w == view.w && h == view.h ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  bool doubled = 2 * w == view.w && 2 * h == view.h;
+  SDL_SetTextureScaleMode(lightMap_, (w == view.w && h == view.h) || doubled ? SDL_ScaleModeNearest
+                                                                             : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
   fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
 }

@@ -14,7 +14,7 @@ PostProcessPainter::PostProcessPainter(SDL_Renderer* renderer, FillMeter& fill)
     : renderer_(renderer), fill_(fill) {}
 
 PostProcessPainter::~PostProcessPainter() {
-  for (SDL_Texture* t : {scene_, half_, small_})
+  for (SDL_Texture* t : {scene_, half_, small_, mid_})
     if (t) SDL_DestroyTexture(t);
 }
 
@@ -75,10 +75,24 @@ void PostProcessPainter::FinishBloom(const PostProcessLayer& layer) {
 
 void PostProcessPainter::AddBloom() {
   if (!bloomReady_) return;
+  bloomReady_ = false;
   int qw = 0, qh = 0;
   SDL_QueryTexture(half_, nullptr, nullptr, &qw, &qh);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  // Stretched four times, the bloom is smoothed on the way to half the size and then only
+  // doubled: filtering every pixel of the screen costs twice as much as copying it, and the
+  // blur has no edges that blocks of four pixels could show.
+  if (view.w >= 4 * qw && view.h >= 4 * qh && Target(mid_, 2 * qw, 2 * qh)) {
+    SDL_Texture* present = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, mid_);
+    Copy(half_, SDL_BLENDMODE_NONE, qw, qh);
+    SDL_SetRenderTarget(renderer_, present);
+    SDL_RenderSetViewport(renderer_, &view);
+    Copy(mid_, SDL_BLENDMODE_ADD, 2 * qw, 2 * qh, true);
+    return;
+  }
   Copy(half_, SDL_BLENDMODE_ADD, qw, qh);
-  bloomReady_ = false;
 }
 
 SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_Rect viewport) {

@@ -53,6 +53,7 @@ class PostProcessPainter {
   SDL_Texture* scene_ = nullptr;
   SDL_Texture* half_ = nullptr;
   SDL_Texture* small_ = nullptr;
+  SDL_Texture* mid_ = nullptr;  // the bloom at twice its size, on its way to the screen
   bool bloomReady_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
