@@ -214,24 +214,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
     float amount = PostProcessPainter::BloomAmount(*layer);
     lights_->DrawGlow(small, activeLights_, {0, 0, bw, bh}, glowVignette, 1 + 2 * amount);
   };
-  double lightStart = fill_.screens();
-  double lightSpent = lightStart - start;
-
-  bool bloomed = false;
-  if (direct) {
-    if (SDL_Texture* bloom = post_->BloomTarget(viewport)) {
-      int bw = 0;
-      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, nullptr);
-      ViewMapping small = mapping;
-      small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
-      painter_->SetMapping(small);
-      painter_->DrawScene(keys_, background);
-      if (lightMap) lights_->Multiply();
-      post_->FinishBloom(*layer);
-      if (glow) glowIntoBloom(bloom);
-      bloomed = true;
-    }
-  }
+  double lightSpent = fill_.screens() - start;
 
   double worldStart = fill_.screens();
   SDL_SetRenderTarget(renderer_, scene ? scene : screen);
@@ -241,19 +224,38 @@ void RenderSystem::DrawCamera(Camera& camera) {
   double worldEnd = fill_.screens();
   stats_.worldPasses += worldEnd - worldStart;
   if (lightMap) lights_->Multiply();
+  double lightEnd = fill_.screens();
+
+  bool bloomed = false;
+  if (direct) {
+    if (SDL_Texture* bloom = post_->BloomTarget(viewport)) {
+      int bw = 0;
+      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, nullptr);
+      ViewMapping small = mapping;
+      small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
+      painter_->SetMapping(small);
+      painter_->RedrawScene(keys_, background, small.scale);
+      if (lightMap) lights_->Multiply();
+      post_->FinishBloom(*layer);
+      if (glow) glowIntoBloom(bloom);
+      bloomed = true;
+    }
+  }
   if (scene && post && !bloomed) {
     if (SDL_Texture* bloom = post_->BeginBloom(*layer, viewport)) {
       if (glow) glowIntoBloom(bloom);
       bloomed = true;
     }
   }
+  double glowSpent = 0;
   if (glow && !bloomed) {
+    double glowStart = fill_.screens();
     SDL_SetRenderTarget(renderer_, scene ? scene : screen);
     SDL_RenderSetViewport(renderer_, &drawViewport);
     lights_->DrawGlow(world, activeLights_, drawViewport, glowVignette);
+    glowSpent = fill_.screens() - glowStart;
   }
-  double lightEnd = fill_.screens();
-  stats_.lightPasses += lightSpent + (lightEnd - worldEnd);
+  stats_.lightPasses += lightSpent + (lightEnd - worldEnd) + glowSpent;
 
   SDL_SetRenderTarget(renderer_, screen);
   SDL_RenderSetViewport(renderer_, &viewport);
@@ -263,8 +265,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
     post_->AddBloom();
     if (!vignetteDone && vignette > 0) post_->DrawVignette(vignette, viewport);
   }
-  // The small drawing of the world for the bloom counts as finishing, like the shrinking.
-  stats_.postPasses += (fill_.screens() - lightEnd) + (worldStart - lightStart);
+  // The small drawing of the world for the bloom counts as finishing, like the shrinking, and
+  // so does the glow that goes into the bloom.
+  stats_.postPasses += fill_.screens() - lightEnd - glowSpent;
 }
 
 void RenderSystem::DrawScreenText() {

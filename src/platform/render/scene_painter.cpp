@@ -280,7 +280,31 @@ void ScenePainter::DrawScene(const std::vector<DrawKey>& keys, SDL_Color backgro
     }
   }
 
-  switch (grid_.Visible({0, 0, w, h}, backgroundOpen_)) {
+  backgroundVisibility_ = grid_.Visible({0, 0, w, h}, backgroundOpen_);
+  DrawPlanned(keys, background, 1);
+}
+
+void ScenePainter::RedrawScene(const std::vector<DrawKey>& keys, SDL_Color background,
+                               float scale) {
+  if (plans_.size() != keys.size()) return;
+  DrawPlanned(keys, background, scale);
+}
+
+namespace {
+// A rectangle of the planned picture on one `scale` times its size, grown to whole pixels.
+SDL_Rect Scaled(const SDL_Rect& r, float scale) {
+  if (scale == 1) return r;
+  int left = static_cast<int>(std::floor(static_cast<float>(r.x) * scale));
+  int top = static_cast<int>(std::floor(static_cast<float>(r.y) * scale));
+  int right = static_cast<int>(std::ceil(static_cast<float>(r.x + r.w) * scale));
+  int bottom = static_cast<int>(std::ceil(static_cast<float>(r.y + r.h) * scale));
+  return {left, top, right - left, bottom - top};
+}
+}  // namespace
+
+void ScenePainter::DrawPlanned(const std::vector<DrawKey>& keys, SDL_Color background,
+                               float scale) {
+  switch (backgroundVisibility_) {
     case OcclusionGrid::Visibility::Hidden:
       break;
     case OcclusionGrid::Visibility::Whole:
@@ -289,9 +313,11 @@ void ScenePainter::DrawScene(const std::vector<DrawKey>& keys, SDL_Color backgro
     case OcclusionGrid::Visibility::Partly:
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-      SDL_RenderFillRects(renderer_, backgroundOpen_.data(),
-                          static_cast<int>(backgroundOpen_.size()));
-      for (const SDL_Rect& r : backgroundOpen_) fill_.AddRect(renderer_, &r);
+      for (const SDL_Rect& open : backgroundOpen_) {
+        SDL_Rect r = Scaled(open, scale);
+        SDL_RenderFillRect(renderer_, &r);
+        fill_.AddRect(renderer_, &r);
+      }
       break;
   }
 
@@ -302,15 +328,25 @@ void ScenePainter::DrawScene(const std::vector<DrawKey>& keys, SDL_Color backgro
       continue;
     }
     if (!plan.drawn || plan.visibility == OcclusionGrid::Visibility::Hidden) continue;
+    const PreparedSprite* draw = &plan.draw;
+    PreparedSprite smaller;
+    if (scale != 1) {
+      // The same pictures, shrunk: no new rasterisations for a picture that is only blurred.
+      smaller = plan.draw;
+      smaller.pixelAligned = false;
+      for (SDL_Vertex& v : smaller.quad) v.position = {v.position.x * scale, v.position.y * scale};
+      draw = &smaller;
+    }
     if (plan.visibility == OcclusionGrid::Visibility::Whole) {
-      DrawPrepared(plan.draw);
+      DrawPrepared(*draw);
       continue;
     }
     // Only the open parts: the same draw, cut to each.
     Flush();
-    for (const SDL_Rect& r : plan.open) {
+    for (const SDL_Rect& open : plan.open) {
+      SDL_Rect r = Scaled(open, scale);
       SDL_RenderSetClipRect(renderer_, &r);
-      DrawPrepared(plan.draw);
+      DrawPrepared(*draw);
       Flush();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -51,6 +51,9 @@ class ScenePainter {
   // A camera's whole scene in the given (sorted) order over its background colour. Whatever
   // ends up under opaque sprites drawn later is not drawn (see OcclusionGrid).
   void DrawScene(const std::vector<DrawKey>& keys, SDL_Color background);
+  // The scene drawn last once more, `scale` times its size (the mapping set to match), with the
+  // same pictures and the same parts left out: for a small copy that is only blurred.
+  void RedrawScene(const std::vector<DrawKey>& keys, SDL_Color background, float scale);
   // Draws any kind of renderer; renderers that only cast shadows draw nothing here.
   void Draw(Renderer& renderer);
   // Queues the sprite in the open batch (it is on screen after the next Flush at the latest).
@@ -82,6 +85,7 @@ class ScenePainter {
   bool PrepareSprite(SpriteRenderer& r, PreparedSprite& out, const Picture* open,
                      SDL_BlendMode openBlend, const std::string* openPath);
   void DrawPrepared(const PreparedSprite& sprite);
+  void DrawPlanned(const std::vector<DrawKey>& keys, SDL_Color background, float scale);
   static SDL_Rect SourceRect(const Picture& picture, const Rect& rect);
   // Whether `count` upright quads each show the picture's part `rect` pixel for pixel, so that
   // it needs no filtering.
@@ -130,6 +134,7 @@ class ScenePainter {
   std::vector<Plan> plans_;
   OcclusionGrid grid_;
   std::vector<SDL_Rect> backgroundOpen_;
+  OcclusionGrid::Visibility backgroundVisibility_ = OcclusionGrid::Visibility::Whole;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
   std::vector<SDL_Vertex> vertices_;
