@@ -195,8 +195,9 @@ void LightPainter::Multiply() {
   SDL_QueryTexture(lightMap_, nullptr, nullptr, &w, &h);
   SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
   bool doubled = 2 * w == view.w && 2 * h == view.h;
-  SDL_SetTextureScaleMode(lightMap_, (w == view.w && h == view.h) || doubled ? SDL_ScaleModeNearest
-                                                                             : SDL_ScaleModeLinear);
+  SetScaleMode(
+      renderer_, lightMap_,
+      (w == view.w && h == view.h) || doubled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
   fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
 }
@@ -258,7 +259,7 @@ bool LightPainter::Build(const ViewMapping& mapping, const std::vector<Light*>& 
     DrawShadowedLight(m, *light, casters, soft, Color{0, 0, 0, 1});
     SDL_SetRenderTarget(renderer_, lightMap_);
     SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
-    SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+    SetScaleMode(renderer_, scratch_, SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, scratch_, nullptr, nullptr);
     fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
   }

@@ -30,8 +30,8 @@ SDL_Texture* PostProcessPainter::SceneTarget(int w, int h) {
 void PostProcessPainter::Copy(SDL_Texture* texture, SDL_BlendMode blend, int w, int h, bool sharp) {
   SDL_Rect view{};
   SDL_RenderGetViewport(renderer_, &view);
-  SDL_SetTextureScaleMode(
-      texture, sharp || (view.w == w && view.h == h) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SetScaleMode(renderer_, texture,
+               sharp || (view.w == w && view.h == h) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture, blend);
   SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
   fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));

@@ -10,6 +10,7 @@
 #include "platform/render/draw_order.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system_renderer.h"
+#include "platform/render/render_target.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 
@@ -172,9 +173,9 @@ void ScenePainter::DrawPrepared(const PreparedSprite& d) {
   if (batching_ == SpriteBatching::TurnedOnly && d.upright) {
     Flush();
     SDL_SetTextureBlendMode(picture->texture, BlendFor(*picture, d.blend, d.quad[0].color.a));
-    SDL_SetTextureScaleMode(picture->texture, d.pixelAligned
-                                                  ? SDL_ScaleModeNearest
-                                                  : static_cast<SDL_ScaleMode>(picture->scaleMode));
+    SetScaleMode(
+        renderer_, picture->texture,
+        d.pixelAligned ? SDL_ScaleModeNearest : static_cast<SDL_ScaleMode>(picture->scaleMode));
     CopyRectangle(*picture, d.rect, d.quad, d.flipX, d.flipY);
     ++drawCalls_;
     return;
@@ -375,10 +376,9 @@ void ScenePainter::Flush() {
                   [](const SDL_Vertex& v) { return v.color.a == 255; }))
     blend = BlendFor(*batch_.picture, blend, 255);
   SDL_SetTextureBlendMode(batch_.picture->texture, blend);
-  SDL_SetTextureScaleMode(batch_.picture->texture,
-                          batch_.pixelAligned
-                              ? SDL_ScaleModeNearest
-                              : static_cast<SDL_ScaleMode>(batch_.picture->scaleMode));
+  SetScaleMode(renderer_, batch_.picture->texture,
+               batch_.pixelAligned ? SDL_ScaleModeNearest
+                                   : static_cast<SDL_ScaleMode>(batch_.picture->scaleMode));
   if (batch_.sprites == 1 && batch_.upright) {
     CopyRectangle(*batch_.picture, batch_.rect, batchVertices_.data(), batch_.flipX, batch_.flipY);
   } else {
