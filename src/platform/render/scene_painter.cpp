@@ -249,6 +249,18 @@ void ScenePainter::DrawScene(const std::vector<DrawKey>& keys, SDL_Color backgro
     openBlend = plan.draw.blend;
     openPath = plan.draw.path;
   }
+  // A picture drawn both pixel for pixel and otherwise in one frame stays filtered: switching
+  // its filtering between draws would send every draw on its own. On whole pixels, filtering
+  // changes nothing.
+  filtered_.clear();
+  for (const Plan& plan : plans_)
+    if (plan.sprite && plan.drawn && !plan.draw.pixelAligned &&
+        std::find(filtered_.begin(), filtered_.end(), plan.draw.picture) == filtered_.end())
+      filtered_.push_back(plan.draw.picture);
+  for (Plan& plan : plans_)
+    if (plan.sprite && plan.drawn && plan.draw.pixelAligned &&
+        std::find(filtered_.begin(), filtered_.end(), plan.draw.picture) != filtered_.end())
+      plan.draw.pixelAligned = false;
   float w = mapping_.viewport.width * mapping_.scale, h = mapping_.viewport.height * mapping_.scale;
   grid_.Reset(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
   for (std::size_t i = keys.size(); i-- > 0;) {

@@ -134,6 +134,7 @@ class ScenePainter {
   std::vector<Plan> plans_;
   OcclusionGrid grid_;
   std::vector<SDL_Rect> backgroundOpen_;
+  std::vector<const Picture*> filtered_;  // pictures drawn filtered somewhere this frame
   OcclusionGrid::Visibility backgroundVisibility_ = OcclusionGrid::Visibility::Whole;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
