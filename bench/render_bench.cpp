@@ -1,16 +1,28 @@
 // Frame time of 500 sprites (the example's pictures, one in ten turned, lit by two lights, one
-// with shadows from a few casters) drawn by the opengl and the software SDL renderers in a hidden
-// window, and offscreen; and of a burning floor (300 flames of one picture, sizes wobbling a
-// little) with sprite batching on and off. Run under a display, e.g.:
+// with shadows from a few casters, with the game's post-processing) drawn by the opengl and the
+// software SDL renderers in a hidden window, and offscreen; and of a burning floor (300 flames of
+// one picture, sizes wobbling a little) with sprite batching on and off; and of the game itself
+// (BM_GameFrame): the scene "Generator" after 10 s of the steady bot, its camera's post-processing
+// layer included, at every quality level. Each frame is presented and one pixel read back, so the
+// time is that of the finished frame (the GPU's work included); the counters give the main thread's
+// CPU time of drawing (cpu_ms) and the pixels filled in screens (passes). Run under a display,
+// e.g.:
 //   xvfb-run -a build/release/bench/render_bench
+// or pinned like a phone's two cores:
+//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/bots.h"
+#include "app/game_sounds.h"
 #include "platform/data/asset_cache.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -19,11 +31,13 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/offscreen_surface.h"
+#include "platform/render/post_process_layer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/window.h"
 #include "platform/scenes/resources.h"
+#include "platform/scenes/scene_manager.h"
 
 namespace ember {
 namespace {
@@ -35,6 +49,10 @@ void BuildScene(std::vector<std::unique_ptr<Mesh>>& meshes) {
   camera->tag = "MainCamera";
   camera->transform().SetPosition({0, 0, -10});
   camera->AddComponent<Camera>()->renderingPath = RenderingPath::DeferredShading;
+  // The game's own finishing pass.
+  auto* post = camera->AddComponent<PostProcessLayer>();
+  post->bloomIntensity = 0.6f;
+  post->vignette = 0.4f;
   const char* pictures[] = {"sprites/Flame", "sprites/Locker", "sprites/Desk", "sprites/Book"};
   std::vector<Sprite*> sprites;
   DataErrors errors;
@@ -161,6 +179,82 @@ void BM_FlamesOffscreen(benchmark::State& state) {
   DrawFrames(state, (*surface)->renderer(), false, BuildFlames, static_cast<int>(state.range(1)));
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Argument: the quality level (0 Ultra, 1 Medium, 2 Low).
+void BM_GameFrame(benchmark::State& state, const char* driver) {
+  QualitySettings::SetVSyncCount(0);  // before the window is made, which applies it
+  std::unique_ptr<Window> window = OpenHidden(state, driver);
+  if (!window) return;
+  SDL_Renderer* renderer = window->renderer();
+  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  Random::InitState(1);
+  ScriptedInput input;
+  Engine engine;
+  engine.SetInputSource(&input);
+  if (app::LoadGameScene("Generator") == kNoScene) {
+    state.SkipWithError("cannot load the scene Generator");
+    return;
+  }
+  app::SteadyBot bot;
+  app::BotDriver play(bot, input);
+  for (int i = 0; i < 600; ++i) play.Frame(engine, 1.0 / 60);  // 10 s into the round
+  RenderSystem render(renderer);
+  // Pictures rasterised before timing, the steady scenery's at its exact size too.
+  for (int i = 0; i < 40; ++i) render.DrawFrame();
+  Uint32 pixel = 0;
+  SDL_Rect one{0, 0, 1, 1};
+  double cpu = 0;
+  for (auto _ : state) {
+    double start = ThreadCpuSeconds();
+    render.DrawFrame();
+    SDL_RenderPresent(renderer);
+    cpu += ThreadCpuSeconds() - start;
+    // Reading a pixel back waits until the renderer has really finished the frame.
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+  }
+  // EMBER_BENCH_PICTURES=DIR keeps the frame as DIR/game_<level>.png, to compare by eye.
+  if (const char* dir = std::getenv("EMBER_BENCH_PICTURES")) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                     shot->pitch) == 0) {
+      std::string file = std::string(dir) + "/game_" + QualitySettings::current().name + ".png";
+      IMG_SavePNG(shot, file.c_str());
+    }
+    if (shot) SDL_FreeSurface(shot);
+  }
+  double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["cpu_ms"] = cpu * 1000 / frames;
+  state.counters["passes"] = render.stats().screenPasses;
+  state.counters["world"] = render.stats().worldPasses;
+  state.counters["light"] = render.stats().lightPasses;
+  state.counters["post"] = render.stats().postPasses;
+  state.SetLabel(std::string(QualitySettings::current().name) + ", " +
+                 std::to_string(render.stats().renderers) + " drawn in " +
+                 std::to_string(render.stats().drawCalls) + " draws");
+  QualitySettings::SetQualityLevel(0);
+}
+
+BENCHMARK_CAPTURE(BM_GameFrame, opengl, "opengl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_GameFrame, software, "software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK_CAPTURE(BM_FlamesWindow, opengl, "opengl")
     ->Args({2, 0})
     ->Args({2, 1})
@@ -177,13 +271,18 @@ BENCHMARK(BM_FlamesOffscreen)
     ->Args({2, 2})
     ->Unit(benchmark::kMillisecond);
 
-// Argument: the quality level (0 Ultra, 2 Low).
-BENCHMARK_CAPTURE(BM_WindowDriver, opengl, "opengl")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WindowDriver, software, "software")
+// Argument: the quality level (0 Ultra, 1 Medium, 2 Low).
+BENCHMARK_CAPTURE(BM_WindowDriver, opengl, "opengl")
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Offscreen)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowDriver, software, "software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Offscreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ember

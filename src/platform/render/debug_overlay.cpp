@@ -77,21 +77,33 @@ std::string DebugOverlay::FrameTimeText(const RenderStats& stats, float frameSec
   return text;
 }
 
+std::string DebugOverlay::FillText(const RenderStats& stats) {
+  char text[128];
+  std::snprintf(text, sizeof text, "fill %.2f screens: world %.2f, light %.2f, post %.2f",
+                stats.screenPasses, stats.worldPasses, stats.lightPasses, stats.postPasses);
+  return text;
+}
+
 void DebugOverlay::DrawFrameTime(const RenderStats& stats) {
-  std::string text = FrameTimeText(stats, Time::unscaledDeltaTime());
+  int bottom = DrawLine(FrameTimeText(stats, Time::unscaledDeltaTime()), 4);
+  DrawLine(FillText(stats), bottom);
+}
+
+int DebugOverlay::DrawLine(const std::string& text, int top) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   TTF_Font* font = fonts_.Font("DejaVu Sans Mono", false, h > 0 ? std::max(12, h / 48) : 14);
   const TextLinePicture* line = fonts_.Line(font, text);
-  if (!line) return;
-  SDL_Rect back{4, 4, line->width + 8, line->height + 4};
+  if (!line) return top;
+  SDL_Rect back{4, top, line->width + 8, line->height + 4};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
   SDL_RenderFillRect(renderer_, &back);
-  SDL_Rect dst{8, 6, line->width, line->height};
+  SDL_Rect dst{8, top + 2, line->width, line->height};
   SDL_SetTextureColorMod(line->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(line->texture, 255);
   SDL_RenderCopy(renderer_, line->texture, nullptr, &dst);
+  return back.y + back.h;
 }
 
 }  // namespace ember

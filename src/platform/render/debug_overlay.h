@@ -1,6 +1,7 @@
 #pragma once
 // The debug overlay (F3): colliders (triggers in another colour), whatever game code adds
-// through DebugDraw (lane markers ...), and the frame time, over the finished picture.
+// through DebugDraw (lane markers ...), the frame time and the pixels filled, over the
+// finished picture.
 #include <SDL.h>
 
 #include <string>
@@ -23,6 +24,8 @@ class DebugOverlay {
 
   // The frame line: the frame time (seconds) and the figures of a finished frame.
   static std::string FrameTimeText(const RenderStats& stats, float frameSeconds);
+  // The fill line: the pixels a finished frame filled, in screens, and where they went.
+  static std::string FillText(const RenderStats& stats);
 
   static constexpr Color kColliderColor{0.3f, 1.f, 0.4f, 1};
   static constexpr Color kTriggerColor{1.f, 0.85f, 0.2f, 1};
@@ -31,6 +34,8 @@ class DebugOverlay {
   void AddColliders();
   void DrawLines(const ViewMapping& mapping, SDL_Rect viewport);
   void DrawFrameTime(const RenderStats& stats);
+  // One line of white text on a dark band at the top left; returns the band's bottom.
+  int DrawLine(const std::string& text, int top);
 
   SDL_Renderer* renderer_;
   FontCache& fonts_;

@@ -1,15 +1,16 @@
 #include "platform/render/light_painter.h"
 
-#include "platform/render/render_target.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/objects/transform.h"
+#include "platform/render/fill_meter.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_target.h"
 #include "platform/render/scene_painter.h"
+#include "platform/render/vignette.h"
 
 namespace ember {
 namespace {
@@ -24,6 +25,10 @@ float Cross(Vector2 o, Vector2 a, Vector2 b) {
 
 Color Scaled(Color c, float s) {
   return {c.r * s, c.g * s, c.b * s, 1};
+}
+
+Color Plus(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b, 1};
 }
 
 }  // namespace
@@ -49,7 +54,8 @@ void ConvexHull(std::vector<Vector2>& points, std::vector<Vector2>& hull) {
   hull.resize(k > 1 ? k - 1 : k);
 }
 
-LightPainter::LightPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+LightPainter::LightPainter(SDL_Renderer* renderer, FillMeter& fill)
+    : renderer_(renderer), fill_(fill) {}
 
 LightPainter::~LightPainter() {
   if (lightMap_) SDL_DestroyTexture(lightMap_);
@@ -60,7 +66,14 @@ SDL_Texture* LightPainter::Target(SDL_Texture*& texture, int w, int h) {
   return EnsureRenderTarget(renderer_, texture, w, h);
 }
 
-void LightPainter::DrawDisc(const ViewMapping& m, Vector2 center, float range, Color color) {
+void LightPainter::Geometry(SDL_Texture* texture, const int* indices, int count) {
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices, count);
+  fill_.AddTriangles(renderer_, vertices_.data(), indices, count);
+}
+
+void LightPainter::DrawDisc(const ViewMapping& m, Vector2 center, float range, Color color,
+                            float vignette) {
   vertices_.clear();
   indices_.clear();
   Vector2 c = m.ToPixel(center);
@@ -83,12 +96,19 @@ void LightPainter::DrawDisc(const ViewMapping& m, Vector2 center, float range, C
       indices_.insert(indices_.end(), {a + s, b + s, b + n, a + s, b + n, a + n});
     }
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  if (vignette > 0) {
+    float w = m.viewport.width * m.scale, h = m.viewport.height * m.scale;
+    for (SDL_Vertex& v : vertices_) {
+      float keep = 1 - VignetteDarkening(v.position.x, v.position.y, w, h, vignette);
+      for (Uint8* c : {&v.color.r, &v.color.g, &v.color.b})
+        *c = static_cast<Uint8>(static_cast<float>(*c) * keep + 0.5f);
+    }
+  }
+  Geometry(nullptr, indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void LightPainter::DrawShadow(const ViewMapping& m, const ShadowCaster& caster, Vector2 light,
-                              float reach, Uint8 alpha) {
+                              float reach, Uint8 alpha, SDL_Color shade) {
   hullInput_.clear();
   for (Vector2 p : caster.points) {
     Vector2 away = (p - light).normalized();
@@ -99,21 +119,20 @@ void LightPainter::DrawShadow(const ViewMapping& m, const ShadowCaster& caster, 
   if (hull_.size() < 3) return;
   vertices_.clear();
   indices_.clear();
-  SDL_Color black{0, 0, 0, alpha};
+  shade.a = alpha;
   for (Vector2 p : hull_) {
     Vector2 px = m.ToPixel(p);
-    vertices_.push_back({{px.x, px.y}, black, {0, 0}});
+    vertices_.push_back({{px.x, px.y}, shade, {0, 0}});
   }
   for (int i = 1; i + 1 < static_cast<int>(hull_.size()); ++i)
     indices_.insert(indices_.end(), {0, i, i + 1});
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  Geometry(nullptr, indices_.data(), static_cast<int>(indices_.size()));
   ++shadowsDrawn_;
 }
 
 // The caster's own face stays lit by the light it blocks: shadows fall behind things.
 void LightPainter::RelightCaster(const ViewMapping& m, const ShadowCaster& caster,
-                                 const Light& light) {
+                                 const Light& light, Color base) {
   if (caster.triangles.empty()) return;
   Vector2 l = light.transform().position();
   Color color = Scaled(light.color, std::min(light.intensity, 1.f));
@@ -121,20 +140,76 @@ void LightPainter::RelightCaster(const ViewMapping& m, const ShadowCaster& caste
   for (Vector2 p : caster.points) {
     float d = std::min(Vector2::Distance(p, l) / light.range, 1.f);
     Vector2 px = m.ToPixel(p);
-    vertices_.push_back({{px.x, px.y}, ToSdlColor(Scaled(color, (1 - d) * (1 - d))), {0, 0}});
+    vertices_.push_back(
+        {{px.x, px.y}, ToSdlColor(Plus(base, Scaled(color, (1 - d) * (1 - d)))), {0, 0}});
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     caster.triangles.data(), static_cast<int>(caster.triangles.size()));
+  Geometry(nullptr, caster.triangles.data(), static_cast<int>(caster.triangles.size()));
 }
 
-void LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
+// The light's disc with its shadows cut out, drawn over a map that held `base` before it:
+// black for a map of this light alone, the ambient colour for the first light on the map.
+void LightPainter::DrawShadowedLight(const ViewMapping& m, const Light& light,
+                                     std::span<const ShadowCaster> casters, bool soft, Color base) {
+  Vector2 pos = light.transform().position();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+  DrawDisc(m, pos, light.range, Scaled(light.color, std::min(light.intensity, 1.f)));
+  SDL_Color shade = ToSdlColor(base);
+  float reach = light.range * 2;
+  for (const ShadowCaster& caster : casters) {
+    bool near = caster.max.x > pos.x - light.range && caster.min.x < pos.x + light.range &&
+                caster.max.y > pos.y - light.range && caster.min.y < pos.y + light.range;
+    bool inside = pos.x > caster.min.x && pos.x < caster.max.x && pos.y > caster.min.y &&
+                  pos.y < caster.max.y;
+    if (!near || inside) continue;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawShadow(m, caster, pos, reach, 255, shade);
+    if (soft) {
+      // A penumbra: the shadow seen from two points beside the light, half dark.
+      Vector2 side = Vector2{-(caster.min.y + caster.max.y) * 0.5f + pos.y,
+                             (caster.min.x + caster.max.x) * 0.5f - pos.x}
+                         .normalized() *
+                     (light.range * 0.05f);
+      DrawShadow(m, caster, pos + side, reach, 110, shade);
+      DrawShadow(m, caster, pos - side, reach, 110, shade);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    RelightCaster(m, caster, light, base);
+  }
+}
+
+bool LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& lights,
                          std::span<const ShadowCaster> casters, const QualityLevel& quality,
-                         int maxLights, SDL_Rect viewport) {
+                         int maxLights, SDL_Rect viewport, int sceneDivisor, float vignette) {
+  if (!Build(mapping, lights, casters, quality, maxLights, viewport, sceneDivisor, vignette))
+    return false;
+  SDL_RenderSetViewport(renderer_, &viewport);
+  Multiply();
+  return true;
+}
+
+void LightPainter::Multiply() {
+  if (!lightMap_) return;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  int w = 0, h = 0;
+  SDL_QueryTexture(lightMap_, nullptr, nullptr, &w, &h);
+  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
+  bool doubled = 2 * w == view.w && 2 * h == view.h;
+  SetScaleMode(
+      renderer_, lightMap_,
+      (w == view.w && h == view.h) || doubled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+}
+
+bool LightPainter::Build(const ViewMapping& mapping, const std::vector<Light*>& lights,
+                         std::span<const ShadowCaster> casters, const QualityLevel& quality,
+                         int maxLights, SDL_Rect viewport, int sceneDivisor, float vignette) {
   shadowsDrawn_ = 0;
-  int div = std::max(quality.lightMapDivisor, 1);
+  int div = std::max(quality.lightMapDivisor / std::max(sceneDivisor, 1), 1);
   int w = std::max(viewport.w / div, 1), h = std::max(viewport.h / div, 1);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (!Target(lightMap_, w, h)) return;
+  if (!Target(lightMap_, w, h)) return false;
   ViewMapping m = mapping;
   m.scale = static_cast<float>(w) / mapping.viewport.width;
 
@@ -148,67 +223,64 @@ void LightPainter::Apply(const ViewMapping& mapping, const std::vector<Light*>& 
     std::stable_sort(chosen_.begin(), chosen_.end(), nearer);
     chosen_.resize(static_cast<std::size_t>(maxLights));
   }
+  auto shadowed = [&](const Light* l) {
+    return quality.shadows && l->shadows != LightShadows::None && !casters.empty();
+  };
+  // The first shadowed light is drawn straight onto the ambient colour, its shadows leaving that
+  // colour behind; so it goes first (lights add up in any order). Any further one is drawn
+  // alone on a scratch map and added.
+  auto first = std::find_if(chosen_.begin(), chosen_.end(), shadowed);
+  if (first != chosen_.end()) std::rotate(chosen_.begin(), first, first + 1);
 
   SDL_SetRenderTarget(renderer_, lightMap_);
-  SDL_Color ambient = ToSdlColor(RenderSettings::ambientLight());
-  SDL_SetRenderDrawColor(renderer_, ambient.r, ambient.g, ambient.b, 255);
+  Color ambient = RenderSettings::ambientLight();
+  SDL_Color a = ToSdlColor(ambient);
+  SDL_SetRenderDrawColor(renderer_, a.r, a.g, a.b, 255);
   SDL_RenderClear(renderer_);
+  fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+  bool onAmbient = true;
   for (const Light* light : chosen_) {
-    Vector2 pos = light->transform().position();
-    Color color = Scaled(light->color, std::min(light->intensity, 1.f));
-    bool shadows = quality.shadows && light->shadows != LightShadows::None && !casters.empty();
-    if (!shadows || !Target(scratch_, w, h)) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-      DrawDisc(m, pos, light->range, color);
+    bool soft = quality.softShadows && light->shadows == LightShadows::Soft;
+    if (shadowed(light) && onAmbient) {
+      DrawShadowedLight(m, *light, casters, soft, ambient);
+      onAmbient = false;
       continue;
     }
-    // Each shadowed light is drawn alone, its shadows cut out, then added to the map.
+    if (!shadowed(light) || !Target(scratch_, w, h)) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+      DrawDisc(m, light->transform().position(), light->range,
+               Scaled(light->color, std::min(light->intensity, 1.f)));
+      continue;
+    }
     SDL_SetRenderTarget(renderer_, scratch_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
-    DrawDisc(m, pos, light->range, color);
-    bool soft = quality.softShadows && light->shadows == LightShadows::Soft;
-    float reach = light->range * 2;
-    for (const ShadowCaster& caster : casters) {
-      bool near = caster.max.x > pos.x - light->range && caster.min.x < pos.x + light->range &&
-                  caster.max.y > pos.y - light->range && caster.min.y < pos.y + light->range;
-      bool inside = pos.x > caster.min.x && pos.x < caster.max.x && pos.y > caster.min.y &&
-                    pos.y < caster.max.y;
-      if (!near || inside) continue;
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      DrawShadow(m, caster, pos, reach, 255);
-      if (soft) {
-        // A penumbra: the shadow seen from two points beside the light, half dark.
-        Vector2 side = Vector2{-(caster.min.y + caster.max.y) * 0.5f + pos.y,
-                               (caster.min.x + caster.max.x) * 0.5f - pos.x}
-                           .normalized() *
-                       (light->range * 0.05f);
-        DrawShadow(m, caster, pos + side, reach, 110);
-        DrawShadow(m, caster, pos - side, reach, 110);
-      }
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      RelightCaster(m, caster, *light);
-    }
+    fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+    DrawShadowedLight(m, *light, casters, soft, Color{0, 0, 0, 1});
     SDL_SetRenderTarget(renderer_, lightMap_);
     SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
+    SetScaleMode(renderer_, scratch_, SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, scratch_, nullptr, nullptr);
+    fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+  }
+  if (vignette > 0) {
+    VignetteRing(static_cast<float>(w), static_cast<float>(h), vignette, vertices_, indices_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Geometry(nullptr, indices_.data(), static_cast<int>(indices_.size()));
   }
 
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetViewport(renderer_, &viewport);
-  SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-  SDL_RenderCopy(renderer_, lightMap_, nullptr, nullptr);
+  return true;
 }
 
 void LightPainter::DrawGlow(const ViewMapping& mapping, const std::vector<Light*>& lights,
-                            SDL_Rect viewport) {
+                            SDL_Rect viewport, float vignette, float gain) {
   SDL_RenderSetViewport(renderer_, &viewport);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
   for (const Light* light : lights) {
     float strength = 0.3f * light->intensity;
     DrawDisc(mapping, light->transform().position(), light->range * 0.55f,
-             Scaled(light->color, std::min(strength, 1.f)));
+             Scaled(light->color, std::min(strength, 1.f) * gain), vignette);
   }
 }
 

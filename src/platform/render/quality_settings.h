@@ -1,8 +1,10 @@
 #pragma once
 // Quality levels by name, and the waits of the frame pacing. The levels trade picture for
-// cost: "Ultra" draws soft shadows, a full-size light map and the post-processing pass;
-// "Medium" hard shadows and a half-size light map; "Low" no shadows, a quarter-size light map
-// and no post-processing. The chosen level and vsync are the current engine's: a new engine
+// cost, which on a phone is mostly pixels filled: "Ultra" draws the world at full size with
+// soft shadows, a half-size light map and the post-processing pass; "Medium" draws the world
+// at half size (scaled up once at the end) with hard shadows, a quarter-size light map and the
+// post-processing pass; "Low" the world at half size, no shadows, a quarter-size light map and
+// no post-processing. The chosen level and vsync are the current engine's: a new engine
 // starts at "Ultra" with vsync on.
 #include <array>
 #include <string>
@@ -17,6 +19,8 @@ struct QualityLevel {
   bool softShadows;     // shadows drawn with a soft edge
   int lightMapDivisor;  // the light map is drawn at 1/divisor of the screen size
   bool postProcessing;  // cameras' post-processing layers may run
+  int sceneDivisor;     // the world is drawn at 1/divisor of the screen size, then scaled up
+  bool sharpUpscale;    // ... without filtering: blocks of whole pixels, at half the cost
 };
 
 struct QualityState {
@@ -27,9 +31,9 @@ struct QualityState {
 class QualitySettings {
  public:
   static constexpr std::array<QualityLevel, 3> kLevels{{
-      {"Ultra", true, true, 1, true},
-      {"Medium", true, false, 2, true},
-      {"Low", false, false, 4, false},
+      {"Ultra", true, true, 2, true, 1, false},
+      {"Medium", true, false, 4, true, 2, true},
+      {"Low", false, false, 4, false, 2, true},
   }};
 
   static std::vector<std::string> names() {

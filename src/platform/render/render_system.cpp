@@ -36,9 +36,9 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, std::function<void()> present
       present_(std::move(present)),
       textures_(std::make_unique<TextureCache>(renderer)),
       fonts_(std::make_unique<FontCache>(renderer)),
-      painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_)),
-      lights_(std::make_unique<LightPainter>(renderer)),
-      post_(std::make_unique<PostProcessPainter>(renderer)),
+      painter_(std::make_unique<ScenePainter>(renderer, *textures_, *fonts_, fill_)),
+      lights_(std::make_unique<LightPainter>(renderer, fill_)),
+      post_(std::make_unique<PostProcessPainter>(renderer, fill_)),
       overlay_(std::make_unique<DebugOverlay>(renderer, *fonts_)),
       screenLayers_(std::make_unique<ScreenLayers>(
           ScreenLayerContext{renderer, textures_.get(), fonts_.get()})) {
@@ -74,14 +74,29 @@ void RenderSystem::DrawFrame() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   surfaceWidth_ = std::max(w, 1);
   surfaceHeight_ = std::max(h, 1);
+  fill_.Reset(surfaceWidth_, surfaceHeight_);
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
-  if (RenderRegistry* registry = RenderRegistry::Existing()) {
+  RenderRegistry* registry = RenderRegistry::Existing();
+  cameras_.clear();
+  if (registry) {
     cameras_ = registry->cameras.members();
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  }
+  // A camera that fills the surface paints every pixel of it; otherwise the rest is black.
+  bool covered = std::any_of(cameras_.begin(), cameras_.end(), [&](const Camera* c) {
+    SDL_Rect v{};
+    MappingFor(*c, v);
+    return c->orthographicSize > 0 && v.x <= 0 && v.y <= 0 && v.x + v.w >= surfaceWidth_ &&
+           v.y + v.h >= surfaceHeight_;
+  });
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    fill_.AddRect(renderer_, static_cast<const SDL_Rect*>(nullptr));
+  }
+
+  if (registry) {
     // An object destroyed this frame is still switched on until the frame ends; it is not drawn.
     renderers_.clear();
     for (Renderer* r : registry->renderers.members())
@@ -100,6 +115,7 @@ void RenderSystem::DrawFrame() {
   stats_.drawCalls = painter_->drawCalls() + screenLayers_->drawCalls();
   stats_.shadows = lights_->shadowsDrawn();
   stats_.lights = static_cast<int>(activeLights_.size());
+  stats_.screenPasses = fill_.screens();
   DrawOverlay(last);
   fonts_->EndFrame();
   textures_->EndFrame();
@@ -154,23 +170,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
   ViewMapping mapping = MappingFor(camera, viewport);
   if (viewport.w <= 0 || viewport.h <= 0 || camera.orthographicSize <= 0) return;
   const QualityLevel& quality = QualitySettings::current();
-  painter_->SetMapping(mapping);
-
-  // With post-processing the scene is drawn into its own picture first.
   PostProcessLayer* layer = camera.gameObject()->GetComponent<PostProcessLayer>();
   bool post = layer && layer->enabled() && quality.postProcessing;
+  int divisor = std::max(quality.sceneDivisor, 1);
+  bool lit = RenderSettings::lightingEnabled() && !activeLights_.empty();
+  SDL_Color background = ToSdlColor(camera.backgroundColor);
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-  SDL_Texture* scene = post ? post_->SceneTarget(viewport.w, viewport.h) : nullptr;
-  SDL_Rect drawViewport = viewport;
-  if (scene) {
-    SDL_SetRenderTarget(renderer_, scene);
-    drawViewport = {0, 0, viewport.w, viewport.h};
-  }
-  SDL_RenderSetViewport(renderer_, &drawViewport);
-  SDL_Color bg = ToSdlColor(camera.backgroundColor);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
 
   keys_.clear();
   for (Renderer* r : renderers_) {
@@ -181,21 +186,102 @@ void RenderSystem::DrawCamera(Camera& camera) {
   }
   SortDrawKeys(keys_);
   stats_.renderers += static_cast<int>(keys_.size());
-  for (const DrawKey& key : keys_) painter_->Draw(*key.renderer);
-  painter_->Flush();
 
-  if (RenderSettings::lightingEnabled() && !activeLights_.empty()) {
+  // A world drawn at full size goes straight onto the screen; only its bloom needs a picture of
+  // it, and that is drawn a second time, small. A world drawn smaller, or finished without a
+  // bloom, is drawn into a picture of its own that is copied to the screen once.
+  bool direct = divisor == 1 && post && layer->bloomIntensity > 0;
+  SDL_Texture* scene = nullptr;
+  if (!direct && (post || divisor > 1))
+    scene =
+        post_->SceneTarget(std::max(viewport.w / divisor, 1), std::max(viewport.h / divisor, 1));
+  SDL_Rect drawViewport = viewport;
+  ViewMapping world = mapping;
+  if (scene) {
+    SDL_QueryTexture(scene, nullptr, nullptr, &drawViewport.w, &drawViewport.h);
+    drawViewport.x = drawViewport.y = 0;
+    world.scale = static_cast<float>(drawViewport.w) / static_cast<float>(viewport.w);
+  }
+  double start = fill_.screens();
+
+  // The light map first: it needs nothing of the world. The vignette goes into it, as it
+  // darkens the picture anyway.
+  float vignette = post && (scene || direct) ? std::clamp(layer->vignette, 0.f, 1.f) : 0;
+  bool lightMap = false;
+  if (lit) {
     // Only the casters gathered this frame take part (the rest are kept for their buffers).
     std::span<const ShadowCaster> casters(casters_.data(), casterCount_);
     int limit = camera.renderingPath == RenderingPath::DeferredShading ? 0 : maxForwardLights;
-    lights_->Apply(mapping, activeLights_, casters, quality, limit, drawViewport);
-    if (camera.allowHDR) lights_->DrawGlow(mapping, activeLights_, drawViewport);
+    lightMap = lights_->Build(world, activeLights_, casters, quality, limit, drawViewport, divisor,
+                              vignette);
   }
+  bool vignetteDone = lightMap && vignette > 0;
+  float glowVignette = vignetteDone ? vignette : 0;
+  bool glow = lit && camera.allowHDR;
+  // The glow of the lights is soft: with a bloom it is drawn into the bloom's small picture,
+  // together with the bloom it would have had.
+  auto glowIntoBloom = [&](SDL_Texture* bloom) {
+    int bw = 0, bh = 0;
+    SDL_QueryTexture(bloom, nullptr, nullptr, &bw, &bh);
+    ViewMapping small = mapping;
+    small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
+    float amount = PostProcessPainter::BloomAmount(*layer);
+    lights_->DrawGlow(small, activeLights_, {0, 0, bw, bh}, glowVignette, 1 + 2 * amount);
+  };
+  double lightSpent = fill_.screens() - start;
 
-  if (scene) {
-    SDL_SetRenderTarget(renderer_, screen);
-    post_->Composite(*layer, viewport);
+  double worldStart = fill_.screens();
+  SDL_SetRenderTarget(renderer_, scene ? scene : screen);
+  SDL_RenderSetViewport(renderer_, &drawViewport);
+  painter_->SetMapping(world);
+  painter_->DrawScene(keys_, background);
+  double worldEnd = fill_.screens();
+  stats_.worldPasses += worldEnd - worldStart;
+  if (lightMap) lights_->Multiply();
+  double lightEnd = fill_.screens();
+
+  bool bloomed = false;
+  if (direct) {
+    if (SDL_Texture* bloom = post_->BloomTarget(viewport)) {
+      int bw = 0;
+      SDL_QueryTexture(bloom, nullptr, nullptr, &bw, nullptr);
+      ViewMapping small = mapping;
+      small.scale = static_cast<float>(bw) / static_cast<float>(viewport.w);
+      painter_->SetMapping(small);
+      painter_->RedrawScene(keys_, background, small.scale);
+      if (lightMap) lights_->Multiply();
+      post_->FinishBloom(*layer);
+      if (glow) glowIntoBloom(bloom);
+      bloomed = true;
+    }
   }
+  if (scene && post && !bloomed) {
+    if (SDL_Texture* bloom = post_->BeginBloom(*layer, viewport)) {
+      if (glow) glowIntoBloom(bloom);
+      bloomed = true;
+    }
+  }
+  double glowSpent = 0;
+  if (glow && !bloomed) {
+    double glowStart = fill_.screens();
+    SDL_SetRenderTarget(renderer_, scene ? scene : screen);
+    SDL_RenderSetViewport(renderer_, &drawViewport);
+    lights_->DrawGlow(world, activeLights_, drawViewport, glowVignette);
+    glowSpent = fill_.screens() - glowStart;
+  }
+  stats_.lightPasses += lightSpent + (lightEnd - worldEnd) + glowSpent;
+
+  SDL_SetRenderTarget(renderer_, screen);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  if (scene) {
+    post_->Composite(post ? layer : nullptr, viewport, vignetteDone, quality.sharpUpscale);
+  } else if (direct) {
+    post_->AddBloom();
+    if (!vignetteDone && vignette > 0) post_->DrawVignette(vignette, viewport);
+  }
+  // The small drawing of the world for the bloom counts as finishing, like the shrinking, and
+  // so does the glow that goes into the bloom.
+  stats_.postPasses += fill_.screens() - lightEnd - glowSpent;
 }
 
 void RenderSystem::DrawScreenText() {

@@ -3,8 +3,10 @@
 // It draws into whatever SDL renderer it is given: a window's or an offscreen surface's.
 // Cameras draw in rising depth: background, renderers back to front (see draw_order.h), the
 // light map with its shadows, the bright glow, post-processing; then screen-space text, the
-// screen layers (the UI's canvases, screen_layer.h) and the debug overlay. Headless runs have no
-// RenderSystem and draw nothing.
+// screen layers (the UI's canvases, screen_layer.h) and the debug overlay. When the quality
+// level draws the world smaller, a camera draws into a picture of its own that is copied to the
+// screen once at the end.
+// Headless runs have no RenderSystem and draw nothing.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "platform/engine/engine_system.h"
 #include "platform/render/draw_order.h"
+#include "platform/render/fill_meter.h"
 #include "platform/render/light_painter.h"
 #include "platform/render/sprite_batching.h"
 #include "platform/render/view_mapping.h"
@@ -38,6 +41,11 @@ struct RenderStats {
   int lights = 0;
   int shadows = 0;
   double drawSeconds = 0;  // CPU time of the last Draw
+  // Pixels filled, in screens: all of the frame, and its world, light and finishing parts.
+  double screenPasses = 0;
+  double worldPasses = 0;
+  double lightPasses = 0;
+  double postPasses = 0;
 };
 
 class RenderSystem final : public EngineSystem {
@@ -86,6 +94,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<ShadowCaster> casters_;
   std::size_t casterCount_ = 0;
   RenderStats stats_;
+  FillMeter fill_;
   // The size of what is drawn into, read at the start of every frame.
   int surfaceWidth_ = 1;
   int surfaceHeight_ = 1;

@@ -13,9 +13,22 @@ inline SDL_Texture* EnsureRenderTarget(SDL_Renderer* renderer, SDL_Texture*& tex
   if (!texture || tw != w || th != h) {
     if (texture) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (texture) {
+      SDL_RenderFlush(renderer);  // see SetScaleMode
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
   }
   return texture;
+}
+
+// Sets how `texture` is filtered for the draw that follows. SDL's GL renderer applies a new mode
+// at once, binding the texture behind the back of the draws still queued (which may then draw
+// with the wrong picture): those are sent first, and only a change is made.
+inline void SetScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(texture, mode);
 }
 
 }  // namespace ember

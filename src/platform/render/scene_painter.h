@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 
+#include "platform/render/fill_meter.h"
 #include "platform/render/font_cache.h"
+#include "platform/render/occlusion_grid.h"
 #include "platform/render/rect.h"
 #include "platform/render/sprite_batching.h"
 #include "platform/render/texture_cache.h"
@@ -23,13 +25,14 @@ class SpriteRenderer;
 class MeshRenderer;
 class ParticleSystemRenderer;
 class Text;
+struct DrawKey;
 
 SDL_Color ToSdlColor(Color c);
 SDL_BlendMode ToSdlBlend(int blendMode);
 
 class ScenePainter {
  public:
-  ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts);
+  ScenePainter(SDL_Renderer* renderer, TextureCache& textures, FontCache& fonts, FillMeter& fill);
 
   void SetMapping(const ViewMapping& mapping) { mapping_ = mapping; }
   // Screen-space text is laid out on the reference screen and scaled by this.
@@ -43,6 +46,14 @@ class ScenePainter {
   }
   SpriteBatching batching() const { return batching_; }
 
+  // Fills the present viewport with the camera's background colour.
+  void DrawBackground(SDL_Color color);
+  // A camera's whole scene in the given (sorted) order over its background colour. Whatever
+  // ends up under opaque sprites drawn later is not drawn (see OcclusionGrid).
+  void DrawScene(const std::vector<DrawKey>& keys, SDL_Color background);
+  // The scene drawn last once more, `scale` times its size (the mapping set to match), with the
+  // same pictures and the same parts left out: for a small copy that is only blurred.
+  void RedrawScene(const std::vector<DrawKey>& keys, SDL_Color background, float scale);
   // Draws any kind of renderer; renderers that only cast shadows draw nothing here.
   void Draw(Renderer& renderer);
   // Queues the sprite in the open batch (it is on screen after the next Flush at the latest).
@@ -58,15 +69,44 @@ class ScenePainter {
   void ResetCounters() { drawCalls_ = 0; }
 
  private:
+  // A sprite placed on screen, ready to draw.
+  struct PreparedSprite {
+    SDL_Vertex quad[4];
+    const Picture* picture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Rect rect{};
+    bool flipX = false, flipY = false;
+    bool upright = false;
+    bool pixelAligned = false;  // on whole pixels, pixel for pixel: drawn unfiltered
+    const std::string* path = nullptr;
+  };
+  // False when there is nothing to draw. `open`, `openBlend` and `openPath`: the picture of
+  // the batch the sprite would join (see SpritePicture).
+  bool PrepareSprite(SpriteRenderer& r, PreparedSprite& out, const Picture* open,
+                     SDL_BlendMode openBlend, const std::string* openPath);
+  void DrawPrepared(const PreparedSprite& sprite);
+  void DrawPlanned(const std::vector<DrawKey>& keys, SDL_Color background, float scale);
+  static SDL_Rect SourceRect(const Picture& picture, const Rect& rect);
+  // Whether `count` upright quads each show the picture's part `rect` pixel for pixel, so that
+  // it needs no filtering.
+  static bool PixelForPixel(const Picture& picture, const Rect& rect, const SDL_Vertex* quads,
+                            int count);
   bool OutsideView(const SDL_Vertex* v, int count) const;
-  const Picture* SpritePicture(const std::string& path, float drawScale, SDL_BlendMode blend);
+  const Picture* SpritePicture(const std::string& path, float drawScale, SDL_BlendMode blend,
+                               const Picture* open, SDL_BlendMode openBlend,
+                               const std::string* openPath);
   static bool Upright(const SDL_Vertex* quad, bool& upright);
+  // Opaque pictures drawn with alpha blending and no translucent tint need no blending at all.
+  static SDL_BlendMode BlendFor(const Picture& picture, SDL_BlendMode blend, Uint8 alpha);
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                const int* indices, int indexCount);
   void CopyRectangle(const Picture& picture, const Rect& rect, const SDL_Vertex* quad, bool flipX,
                      bool flipY);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
   FontCache& fonts_;
+  FillMeter& fill_;
   ViewMapping mapping_;
   float canvasScale_ = 1;
   int drawCalls_ = 0;
@@ -81,8 +121,21 @@ class ScenePainter {
     Rect rect{};
     bool flipX = false, flipY = false;
     bool upright = false;
+    bool pixelAligned = false;
     std::string path;  // the picture's file
   } batch_;
+  // DrawScene's plan: each renderer's placed sprite and what of it is still open.
+  struct Plan {
+    bool sprite = false, drawn = false;
+    PreparedSprite draw;
+    OcclusionGrid::Visibility visibility = OcclusionGrid::Visibility::Whole;
+    std::vector<SDL_Rect> open;
+  };
+  std::vector<Plan> plans_;
+  OcclusionGrid grid_;
+  std::vector<SDL_Rect> backgroundOpen_;
+  std::vector<const Picture*> filtered_;  // pictures drawn filtered somewhere this frame
+  OcclusionGrid::Visibility backgroundVisibility_ = OcclusionGrid::Visibility::Whole;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
   std::vector<SDL_Vertex> vertices_;
