@@ -7,9 +7,11 @@
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/data/asset_cache.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/time.h"
 #include "player/player.h"
+#include "screens/ui_result.h"
 #include "world/chunk_description.h"
 #include "world/section.h"
 
@@ -32,11 +34,21 @@ Result<void> RoundRunner::LoadScene(const std::string& name) {
   if (!level || !Player::Instance)
     return Failure{"the scene \"" + name +
                    "\" has no round controller (Level) or no flame (Player)"};
+  LoadPriceTable();
   finishSubscription_ = level->OnFinish.Subscribe([this] {
     finished_ = true;
     finishTime_ = Time::timeAsDouble();
   });
   return {};
+}
+
+void RoundRunner::LoadPriceTable() {
+  DataErrors errors;
+  std::string whyNot;
+  GameObject* screen =
+      AssetCache::Current().Load<GameObject>("templates/screens/Result", errors, whyNot);
+  const UIResult* result = screen ? screen->GetComponent<UIResult>() : nullptr;
+  priceTable_ = result ? result->PriceItems() : std::vector<const PriceTableItem*>{};
 }
 
 void RoundRunner::Frame() {
@@ -93,6 +105,10 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
     result.stats.tilesBurned = fire->TilesBurned();
     result.stats.tilesExtinguished = fire->TilesExtinguished();
   }
+  // The result screen's lines, as the menu's screen would show them (storing a beaten record).
+  if (finished_)
+    result.texts = ComposeResult(level->LastRoundSucceeded(), static_cast<float>(result.fires),
+                                 result.distance, priceTable_);
   result.record = GameSession::Instance().GetHighscore();
   return result;
 }

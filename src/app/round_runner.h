@@ -3,6 +3,7 @@
 // keys: restart, then frames until the round ends or a time limit passes. What a round did is
 // gathered into a RoundResult. Used by `ember sim` and the round benchmark.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/result.h"
 #include "platform/input/input.h"
+#include "screens/result_texts.h"
 
 namespace ember::app {
 
@@ -36,6 +38,8 @@ struct RoundResult {
   int pickups = 0;
   float record = 0;                   // the stored record after the round
   std::vector<std::string> sections;  // names of the sections the flame entered, in order
+  // What the result screen shows for the round (none for a timeout, which has no result).
+  std::optional<ResultTexts> texts;
   RoundStats stats;
 };
 
@@ -64,6 +68,8 @@ class RoundRunner {
  private:
   void ObserveFrame(RoundResult& result);
   int CountNewChunks();
+  // The result screen's price table, from its template "screens/Result" (empty without it).
+  void LoadPriceTable();
 
   Engine& engine_;
   Bot& bot_;
@@ -74,6 +80,7 @@ class RoundRunner {
   bool finished_ = false;
   double finishTime_ = 0;
   Subscription finishSubscription_;
+  std::vector<const PriceTableItem*> priceTable_;
   int lastSeenObjectId_ = 0;
   double gameSeconds_ = 0;
   // Per round: when the round clock started (game time) and what the flame last did.

@@ -96,6 +96,15 @@ nlohmann::ordered_json ToJson(const RoundResult& r) {
   j["pickups"] = r.pickups;
   j["record"] = Rounded(r.record);
   j["sections"] = r.sections;
+  if (r.texts) {
+    j["texts"] = {{"title", r.texts->title},
+                  {"distance", r.texts->distance},
+                  {"record", r.texts->record},
+                  {"cost", r.texts->cost},
+                  {"item", r.texts->item.value_or("")}};
+  } else {
+    j["texts"] = nullptr;
+  }
   j["stats"] = {{"boosts", r.stats.boosts},
                 {"explosions", r.stats.explosions},
                 {"sprinklerHits", r.stats.sprinklerHits},

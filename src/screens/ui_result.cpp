@@ -17,6 +17,7 @@
 #include "platform/render/text.h"
 #include "screens/destruction_cost.h"
 #include "screens/menu_views.h"
+#include "screens/result_texts.h"
 #include "ui/view.h"
 #include "ui/view_group.h"
 
@@ -46,47 +47,25 @@ void UIResult::ClearResult(bool instant) {
 void UIResult::SetResult(bool success, float /*seconds*/, float fires, float distance,
                          int /*pickupCount*/) {
   Debug::Log("SetResult");
-  if (Text* text = Title.Get()) text->text = success ? "Resultat" : "Game Over";
-  ChooseUnit(fires);
-  SetCost(fires);
-
-  GameSession& session = GameSession::Instance();
-  float record = session.GetHighscore();
-  if (distance > record) {
-    session.SetHighscore(distance);
-    record = distance;
-  }
-  // Whole metres, halves away from zero.
-  if (Text* text = Highscore.Get()) text->text = Format("Rekord: {0:0} meter", record);
-  if (Text* text = Distance.Get()) text->text = Format("{0:0} meter", distance);
+  ResultTexts texts = ComposeResult(success, fires, distance, PriceItems());
+  unit = nullptr;
+  for (const Ref<PriceTableItem>& item : priceTable)
+    if (texts.unit && item.Get() == texts.unit) unit = item;
+  if (Text* text = Title.Get()) text->text = texts.title;
+  if (Text* text = Cost.Get()) text->text = texts.cost;
+  if (Text* text = CostItem.Get(); text && texts.item) text->text = *texts.item;
+  if (Text* text = Highscore.Get()) text->text = texts.record;
+  if (Text* text = Distance.Get()) text->text = texts.distance;
 
   if (!view) view = gameObject()->GetComponent<View>();
   if (View* shown = view.Get()) shown->SetVisibility(true, false);
 }
 
-void UIResult::ChooseUnit(float fires) {
+std::vector<const PriceTableItem*> UIResult::PriceItems() const {
   std::vector<const PriceTableItem*> table;
   table.reserve(priceTable.size());
   for (const Ref<PriceTableItem>& item : priceTable) table.push_back(item.Get());
-  const PriceTableItem* chosen =
-      DestructionCost::ChooseItem(table, fires, [](int count) { return Random::Range(0, count); });
-  unit = nullptr;
-  for (const Ref<PriceTableItem>& item : priceTable)
-    if (chosen && item.Get() == chosen) unit = item;
-}
-
-void UIResult::SetCost(float fires) {
-  if (fires <= 0) {
-    if (Text* text = Cost.Get()) text->text = "Hur gick det där till?";
-    return;
-  }
-  double cost = DestructionCost::Cost(fires);
-  if (Text* text = Cost.Get()) text->text = DestructionCost::CostLine(cost);
-  // Without an item to compare with, the comparison line stays empty.
-  const PriceTableItem* item = unit.Get();
-  std::string line =
-      item ? DestructionCost::ItemLine(DestructionCost::Count(cost, item->CostInSEK), *item) : "";
-  if (Text* text = CostItem.Get()) text->text = line;
+  return table;
 }
 
 void UIResult::ContinueButtonClicked() {

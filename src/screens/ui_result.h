@@ -58,15 +58,13 @@ class UIResult final : public Behaviour {
   void ClearResult(bool instant);
   // Bound to the continue button.
   void ContinueButtonClicked();
+  // The price table's items, as ComposeResult takes them.
+  std::vector<const PriceTableItem*> PriceItems() const;
 
   // The item the shown result is compared with; null before the first result.
   const PriceTableItem* Unit() const { return unit.Get(); }
 
   void Awake() override;
-
- private:
-  void ChooseUnit(float fires);
-  void SetCost(float fires);
 };
 
 }  // namespace ember

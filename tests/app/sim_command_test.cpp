@@ -70,7 +70,7 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
   std::vector<nlohmann::json> rounds = JsonLines(run.out);
   ASSERT_EQ(rounds.size(), 2u);
   const std::set<std::string> keys{"round", "seed",    "bot",    "outcome",  "distance", "seconds",
-                                   "fires", "pickups", "record", "sections", "stats"};
+                                   "fires", "pickups", "record", "sections", "texts",    "stats"};
   const std::set<std::string> statKeys{
       "boosts",      "explosions", "sprinklerHits", "tilesBurned", "tilesExtinguished",
       "chunksBuilt", "fixedSteps", "frames"};
@@ -86,6 +86,7 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
     EXPECT_EQ(r["bot"], "steady");
     // Nothing ends a round in the first 25 seconds of this building but the time limit.
     EXPECT_EQ(r["outcome"], "timeout");
+    EXPECT_TRUE(r["texts"].is_null()) << "a round cut off by the limit has no result screen";
     EXPECT_NEAR(r["seconds"].get<double>(), 25, 0.1);
     // The steady bot flies through the corridor into the first classroom.
     EXPECT_GT(r["distance"].get<double>(), 60);
