@@ -2,9 +2,9 @@
 // it: a class added without its line (or a list lost in a merge) fails here, not in a level file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,9 +16,11 @@ namespace ember {
 namespace {
 namespace fs = std::filesystem;
 
-// The class names given to `macro` in the headers under src/.
+// The class names given to `macro` in the headers under src/ (a plain scan: GCC 12 warns falsely
+// inside <regex>, and warnings are errors).
 std::set<std::string> DeclaredWith(const std::string& macro) {
-  const std::regex declared(macro + R"(\((\w+)\))");
+  const std::string opening = macro + "(";
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(EMBER_SOURCE_DIR) / "src")) {
     if (entry.path().extension() != ".h") continue;
@@ -26,8 +28,14 @@ std::set<std::string> DeclaredWith(const std::string& macro) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), declared), end; it != end; ++it)
-      if ((*it)[1] != "Type") names.insert((*it)[1]);  // the macro's own definition
+    for (std::size_t at = s.find(opening); at != std::string::npos; at = s.find(opening, at + 1)) {
+      if (at > 0 && word(s[at - 1])) continue;  // a longer macro's name ends in this one
+      std::size_t begin = at + opening.size(), end = begin;
+      while (end < s.size() && word(s[end])) ++end;
+      if (end == begin || end >= s.size() || s[end] != ')') continue;
+      std::string name = s.substr(begin, end - begin);
+      if (name != "Type") names.insert(name);  // the macro's own definition
+    }
   }
   return names;
 }
