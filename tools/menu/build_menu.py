@@ -80,9 +80,12 @@ def call(target, component, method):
     return {"target": {"ref": target}, "component": component, "method": method}
 
 
-def button(name, label, pos, size, color, extra_components=(), calls=()):
+def button(name, label, pos, size, color, extra_components=(), calls=(), anchor=(0.5, 0.5)):
+    """A button placed at `pos` from its `anchor` (the middle of its parent unless given; a
+    corner keeps it on screen on every window shape)."""
     return {"name": name,
-            "components": [centred(pos, size), image("UiRounded", color, sliced=True),
+            "components": [rect(anchor, anchor, anchor, pos, size),
+                           image("UiRounded", color, sliced=True),
                            {"type": "Button", "targetGraphic": {"ref": "."},
                             "onClickCalls": list(calls)}]
             + list(extra_components),
@@ -143,9 +146,10 @@ def main_menu():
                                    calls=[call("/Menu", "Menus", "PlayGame")]),
                             button("RepairButton", "Bygg upp skolan igen", (0, 0), (640, 110),
                                    PLAY, calls=[call("/Menu", "Menus", "RepairSchool")])]}
-    settings = button("SettingsButton", "Inställningar", (-720, 450), (380, 90), BUTTON,
-                      slide((-720, 450), (-80, 0), (-80, 0), (-200, 0), 0.1),
-                      [call("/Menu", "Menus", "OnClickedPauseSettings")])
+    # In the top-left corner of every window shape, a tall phone's included.
+    settings = button("SettingsButton", "Inställningar", (40, -45), (380, 90), BUTTON,
+                      slide((40, -45), (-80, 0), (-80, 0), (-200, 0), 0.1),
+                      [call("/Menu", "Menus", "OnClickedPauseSettings")], anchor=(0, 1))
     return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings])
 
 
