@@ -10,6 +10,7 @@
 #include "app/command.h"
 #include "app/game_sounds.h"
 #include "app/play_again.h"
+#include "app/size_option.h"
 #include "app/start_scene.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/debug.h"
@@ -33,6 +34,7 @@ struct PlayOptions {
   std::string driver = "opengl";
   bool log = false;
   long frames = 0;  // 0: until the window is closed
+  std::string size = "1280x720";
 };
 
 [[noreturn]] void NoDisplay(const std::string& why) {
@@ -69,6 +71,10 @@ void PlayInWindow(const PlayOptions& o) {
   std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
   WindowOptions wo;
   wo.driver = o.driver;
+  if (!ParseSize(o.size, wo.width, wo.height)) {
+    std::cerr << "ember play: --size must look like 1280x720, not \"" << o.size << "\"\n";
+    throw CLI::RuntimeError(1);
+  }
   Result<std::unique_ptr<Window>> opened = Window::Open(wo);
   if (!opened) NoDisplay(opened.error());
   std::unique_ptr<Window> window = std::move(*opened);
@@ -125,6 +131,8 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--renderer", o->driver, "SDL renderer to try first: opengl or software")
       ->capture_default_str();
   cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
+  cmd->add_option("--size", o->size, "Window size WxH (a phone held sideways: 2340x1080)")
+      ->capture_default_str();
   cmd->add_option("--frames", o->frames, "Quit after this many frames (0: when the window closes)")
       ->capture_default_str();
   cmd->callback([o] { RunPlay(*o); });

@@ -10,6 +10,7 @@
 #include "app/bots.h"
 #include "app/command.h"
 #include "app/game_sounds.h"
+#include "app/size_option.h"
 #include "app/start_scene.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -39,21 +40,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 void Fail(const std::string& message) {
   std::cerr << "ember screenshot: " << message << '\n';
   throw CLI::RuntimeError(1);
-}
-
-// "1280x720": one to five digits, an x, one to five digits, nothing else.
-bool ParseSize(const std::string& text, int& width, int& height) {
-  auto digits = [&](std::size_t from, std::size_t to, int& out) {
-    if (to <= from || to - from > 5) return false;
-    out = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      out = out * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  const std::size_t x = text.find('x');
-  return x != std::string::npos && digits(0, x, width) && digits(x + 1, text.size(), height);
 }
 
 void RunScreenshot(const ScreenshotOptions& o) {

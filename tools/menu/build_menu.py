@@ -16,6 +16,7 @@ WARM = [1, 0.82, 0.55, 1]
 BUTTON = [0.25, 0.34, 0.45, 1]
 PLAY = [0.85, 0.38, 0.12, 1]
 NIGHT = [0.04, 0.06, 0.11, 1]
+TOWN = [0.078, 0.129, 0.227, 1]  # the night sky picture's bottom: the town's roofs
 
 
 def rect(amin, amax, pivot=(0.5, 0.5), pos=(0, 0), size=(0, 0)):
@@ -101,8 +102,12 @@ def view(name, components, children):
 def backdrop():
     # The sky sprite is partly see-through (it is a parallax layer in the game): an opaque
     # night under it keeps the game scene from showing through the menu.
-    return {"name": "Backdrop", "components": [stretch(), image(color=NIGHT)],
-            "children": [{"name": "Sky", "components": [stretch(),
+    # Under the sky its own bottom colour, so a tall phone sees no seam where the picture ends.
+    return {"name": "Backdrop", "components": [stretch(), image(color=TOWN)],
+            # The sky keeps its shape: a square-ish picture hung from the top, large enough
+            # to span a wide window (a tall phone sees its middle, the night colour below it).
+            "children": [{"name": "Sky", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1),
+                                                             (0, 0), (1920, 1824)),
                                                         image("NightSky", raycast=False)]}]}
 
 
