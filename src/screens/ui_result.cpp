@@ -28,12 +28,12 @@ UIResult* UIResult::Find() {
 }
 
 void UIResult::Awake() {
-  view = gameObject()->GetComponent<View>();
+  view_ = gameObject()->GetComponent<View>();
   ClearResult(true);
 }
 
 void UIResult::ClearResult(bool instant) {
-  View* shown = view.Get();
+  View* shown = view_.Get();
   if (instant) {
     for (const Ref<Text>& line : {Cost, CostItem, Distance})
       if (Text* text = line.Get()) text->text.clear();
@@ -60,8 +60,8 @@ void UIResult::SetResult(bool success, float /*seconds*/, float fires, float dis
   if (Text* text = Highscore.Get()) text->text = Format("Rekord: {0:0} meter", record);
   if (Text* text = Distance.Get()) text->text = Format("{0:0} meter", distance);
 
-  if (!view) view = gameObject()->GetComponent<View>();
-  if (View* shown = view.Get()) shown->SetVisibility(true, false);
+  if (!view_) view_ = gameObject()->GetComponent<View>();
+  if (View* shown = view_.Get()) shown->SetVisibility(true, false);
 }
 
 void UIResult::ChooseUnit(float fires) {
@@ -70,9 +70,9 @@ void UIResult::ChooseUnit(float fires) {
   for (const Ref<PriceTableItem>& item : priceTable) table.push_back(item.Get());
   const PriceTableItem* chosen =
       DestructionCost::ChooseItem(table, fires, [](int count) { return Random::Range(0, count); });
-  unit = nullptr;
+  unit_ = nullptr;
   for (const Ref<PriceTableItem>& item : priceTable)
-    if (chosen && item.Get() == chosen) unit = item;
+    if (chosen && item.Get() == chosen) unit_ = item;
 }
 
 void UIResult::SetCost(float fires) {
@@ -83,7 +83,7 @@ void UIResult::SetCost(float fires) {
   double cost = DestructionCost::Cost(fires);
   if (Text* text = Cost.Get()) text->text = DestructionCost::CostLine(cost);
   // Without an item to compare with, the comparison line stays empty.
-  const PriceTableItem* item = unit.Get();
+  const PriceTableItem* item = unit_.Get();
   std::string line =
       item ? DestructionCost::ItemLine(DestructionCost::Count(cost, item->CostInSEK), *item) : "";
   if (Text* text = CostItem.Get()) text->text = line;
