@@ -2,9 +2,9 @@
 // it: a class added without its line (or a list lost in a merge) fails here, not in a level file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 // The class names given to `macro` in the headers under src/.
 std::set<std::string> DeclaredWith(const std::string& macro) {
-  const std::regex declared(macro + R"(\((\w+)\))");
+  // A plain scan for "MACRO(Name)": std::regex trips GCC's maybe-uninitialized warning in the
+  // sanitizer build.
+  const std::string opening = macro + "(";
+  auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   std::set<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(EMBER_SOURCE_DIR) / "src")) {
     if (entry.path().extension() != ".h") continue;
@@ -26,8 +29,14 @@ std::set<std::string> DeclaredWith(const std::string& macro) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), declared), end; it != end; ++it)
-      if ((*it)[1] != "Type") names.insert((*it)[1]);  // the macro's own definition
+    for (std::size_t at = s.find(opening); at != std::string::npos; at = s.find(opening, at + 1)) {
+      const std::size_t first = at + opening.size();
+      std::size_t last = first;
+      while (last < s.size() && isWordChar(s[last])) ++last;
+      if (last == first || last == s.size() || s[last] != ')') continue;
+      std::string name = s.substr(first, last - first);
+      if (name != "Type") names.insert(std::move(name));  // the macro's own definition
+    }
   }
   return names;
 }
