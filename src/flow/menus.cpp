@@ -184,7 +184,7 @@ void Menus::OnClickedPauseSettings() {
   Sounds::Play("Click");
 }
 
-void Menus::ShowPauseSettings(std::function<void()> closeCallback) {
+void Menus::ShowPauseSettings(const std::function<void()>& closeCallback) {
   View* panel = viewGroup ? viewGroup->GetViewByName("PauseSettings") : nullptr;
   if (!panel) return;
   panel->SetVisibility(true);

@@ -62,7 +62,7 @@ class Menus final : public Behaviour {
   void OnClickedPauseSettings();
   // Shows the pause panel over the present view; `closeCallback`, when given, runs once when
   // the panel is closed.
-  void ShowPauseSettings(std::function<void()> closeCallback);
+  void ShowPauseSettings(const std::function<void()>& closeCallback);
 
   bool hasSeenCutscene() const { return hasSeenCutscene_; }
   bool isLoading() const { return loadId_.has_value(); }

@@ -48,6 +48,8 @@ class PauseSettings final : public Behaviour {
   void Startup() { ApplyStateToGame(); }
   // The close button's click (bound in the panel's data).
   void OnClickedClose();
+  // Raised by the close button, for whoever opened the panel.
+  Event<> ClickedCloseEvent;
   [[nodiscard]] Subscription SubscribeClickedClose(std::function<void()> listener) {
     return ClickedCloseEvent.Subscribe(std::move(listener));
   }
@@ -68,7 +70,6 @@ class PauseSettings final : public Behaviour {
   void ChangeSaveBattery(bool on);
   void ChangeQuality(const char* name, bool wasTurnedOn);
 
-  Event<> ClickedCloseEvent;
   Subscription handlers_[8];
 };
 

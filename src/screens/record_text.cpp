@@ -9,15 +9,15 @@
 namespace ember {
 
 void RecordText::Start() {
-  stateChanged = GameSession::Instance().OnGameStateChanged.Subscribe([this](GameState state) {
+  stateChanged_ = GameSession::Instance().OnGameStateChanged.Subscribe([this](GameState state) {
     if (state == GameState::WaitingToPlay) Refresh();
   });
-  text = gameObject()->GetComponent<Text>();
+  text_ = gameObject()->GetComponent<Text>();
   Refresh();
 }
 
 void RecordText::Refresh() {
-  Text* label = text.Get();
+  Text* label = text_.Get();
   if (!label) return;  // the text has been destroyed
   float record = GameSession::Instance().GetHighscore();
   // Halves round away from zero: 152.5 shows 153.

@@ -22,8 +22,8 @@ class RecordText final : public Behaviour {
  private:
   void Refresh();
 
-  Ref<Text> text;
-  Subscription stateChanged;  // kept for the component's whole life
+  Ref<Text> text_;
+  Subscription stateChanged_;  // kept for the component's whole life
 };
 
 }  // namespace ember

@@ -42,8 +42,8 @@ void UIHud::Awake() {
 void UIHud::SetDistance(float distance) {
   // Truncated toward zero: 12.9 m shows 12 m, -0.5 m shows 0 m.
   auto metres = static_cast<std::int32_t>(distance);
-  if (metres == lastDistance) return;
-  lastDistance = metres;
+  if (metres == lastDistance_) return;
+  lastDistance_ = metres;
   if (Text* text = Distance.Get()) text->text = Format("{0} m", metres);
 }
 
@@ -51,7 +51,7 @@ void UIHud::SetRoomName(const std::string& roomName, bool isNumbered) {
   if (roomName.empty()) return;
   std::string shown = roomName;
   if (isNumbered) {
-    int count = ++roomHistory[roomName];  // a new name starts at 0, so it shows 1
+    int count = ++roomHistory_[roomName];  // a new name starts at 0, so it shows 1
     shown += " " + std::to_string(count);
   }
   if (Text* text = RoomName.Get()) text->text = shown;
@@ -60,8 +60,8 @@ void UIHud::SetRoomName(const std::string& roomName, bool isNumbered) {
 }
 
 void UIHud::ShowCanBoost() {
-  if (isShowingBoost) return;
-  isShowingBoost = true;
+  if (isShowingBoost_) return;
+  isShowingBoost_ = true;
   if (Image* gauge = BoostAmountImage.Get()) gauge->SetFillAmount(1);
   if (Transition* t = BoostTransition.Get()) {
     t->TransitionInstant(TransitionState::Enter);
@@ -73,9 +73,9 @@ void UIHud::ShowCanBoost() {
 }
 
 void UIHud::HideCanBoost() {
-  if (!isShowingBoost) return;
+  if (!isShowingBoost_) return;
   if (Animator* animator = BoostAnimator.Get()) animator->SetTrigger("BoostNotReady");
-  isShowingBoost = false;
+  isShowingBoost_ = false;
   if (Transition* t = BoostTransition.Get()) t->TransitionToState("Leave", kBoostSeconds);
   SetBoostObjects(false);
 }
@@ -93,13 +93,13 @@ void UIHud::OnFinish() {
   HideCanBoost();
   if (Transition* t = RoomNameTransition.Get())
     t->TransitionToState("HideRoomName", kRoomNameSeconds);
-  roomHistory.clear();
+  roomHistory_.clear();
 }
 
 void UIHud::OnPauseButtonPressed() {
   Sounds::Play("Click");
   if (Time::timeScale() == 0) return;  // already paused
-  isResuming = false;
+  isResuming_ = false;
   // Game time stops; transitions, fades and the real-time scheduler go on.
   Time::SetTimeScale(0);
   if (Menus* menus = Menus::Instance.Get()) {
@@ -112,14 +112,14 @@ void UIHud::OnPauseButtonPressed() {
 }
 
 void UIHud::OnClosePauseMenu() {
-  if (isResuming) return;
+  if (isResuming_) return;
   Sounds::Play("Click");
   if (Time::timeScale() != 0) return;
-  isResuming = true;
+  isResuming_ = true;
   Ref<UIHud> self(this);
   // The game resumes even if the HUD has gone in the meantime.
   DelayedAction::realtimeSinceStartup()->Delay(kResumeDelay, [self] {
-    if (self) self->isResuming = false;
+    if (self) self->isResuming_ = false;
     Time::SetTimeScale(1);
     Sounds::PlayGroup({"Music (1)"}, "Music", kMusicFadeSeconds);
   });

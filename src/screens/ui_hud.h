@@ -32,10 +32,10 @@ class UIHud final : public Behaviour {
   Ref<GameObject> ShowWhenBoostIsNotReady;
 
  private:
-  bool isShowingBoost = false;
-  bool isResuming = false;                 // the resume after the pause settings closed is pending
-  int lastDistance = -1;                   // the whole metres last written; never reset
-  std::map<std::string, int> roomHistory;  // numbered rooms shown in this run
+  bool isShowingBoost_ = false;
+  bool isResuming_ = false;                 // the resume after the pause settings closed is pending
+  int lastDistance_ = -1;                   // the whole metres last written; never reset
+  std::map<std::string, int> roomHistory_;  // numbered rooms shown in this run
 
  public:
   template <class V>
@@ -69,8 +69,8 @@ class UIHud final : public Behaviour {
   // Bound to the pause button.
   void OnPauseButtonPressed();
 
-  bool IsShowingBoost() const { return isShowingBoost; }
-  bool IsResuming() const { return isResuming; }
+  bool IsShowingBoost() const { return isShowingBoost_; }
+  bool IsResuming() const { return isResuming_; }
 
   void Awake() override;
 

@@ -29,12 +29,12 @@ UIResult* UIResult::Find() {
 }
 
 void UIResult::Awake() {
-  view = gameObject()->GetComponent<View>();
+  view_ = gameObject()->GetComponent<View>();
   ClearResult(true);
 }
 
 void UIResult::ClearResult(bool instant) {
-  View* shown = view.Get();
+  View* shown = view_.Get();
   if (instant) {
     for (const Ref<Text>& line : {Cost, CostItem, Distance})
       if (Text* text = line.Get()) text->text.clear();
@@ -48,17 +48,17 @@ void UIResult::SetResult(bool success, float /*seconds*/, float fires, float dis
                          int /*pickupCount*/) {
   Debug::Log("SetResult");
   ResultTexts texts = ComposeResult(success, fires, distance, PriceItems());
-  unit = nullptr;
+  unit_ = nullptr;
   for (const Ref<PriceTableItem>& item : priceTable)
-    if (texts.unit && item.Get() == texts.unit) unit = item;
+    if (texts.unit && item.Get() == texts.unit) unit_ = item;
   if (Text* text = Title.Get()) text->text = texts.title;
   if (Text* text = Cost.Get()) text->text = texts.cost;
   if (Text* text = CostItem.Get(); text && texts.item) text->text = *texts.item;
   if (Text* text = Highscore.Get()) text->text = texts.record;
   if (Text* text = Distance.Get()) text->text = texts.distance;
 
-  if (!view) view = gameObject()->GetComponent<View>();
-  if (View* shown = view.Get()) shown->SetVisibility(true, false);
+  if (!view_) view_ = gameObject()->GetComponent<View>();
+  if (View* shown = view_.Get()) shown->SetVisibility(true, false);
 }
 
 std::vector<const PriceTableItem*> UIResult::PriceItems() const {

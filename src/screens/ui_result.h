@@ -27,13 +27,13 @@ class UIResult final : public Behaviour {
   std::vector<Ref<PriceTableItem>> priceTable;
 
  private:
-  Ref<View> view;
+  Ref<View> view_;
 
  public:
   static constexpr float CostPerFire = 16200.0f;
 
  private:
-  Ref<PriceTableItem> unit;  // the item of the result on screen
+  Ref<PriceTableItem> unit_;  // the item of the result on screen
 
  public:
   template <class V>
@@ -62,7 +62,7 @@ class UIResult final : public Behaviour {
   std::vector<const PriceTableItem*> PriceItems() const;
 
   // The item the shown result is compared with; null before the first result.
-  const PriceTableItem* Unit() const { return unit.Get(); }
+  const PriceTableItem* Unit() const { return unit_.Get(); }
 
   void Awake() override;
 };

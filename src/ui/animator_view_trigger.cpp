@@ -24,11 +24,11 @@ void AnimatorViewTrigger::AnimationEvent::Trigger() const {
 }
 
 void AnimatorViewTrigger::Awake() {
-  view = gameObject()->GetComponent<View>();
-  if (!view) return;
-  onShow_ = view->OnShow.Subscribe([this] { Fire(On::Show); });
-  onHide_ = view->OnHide.Subscribe([this] { Fire(On::Hide); });
-  onBeginHide_ = view->OnBeginHide.Subscribe([this] { Fire(On::BeginHide); });
+  view_ = gameObject()->GetComponent<View>();
+  if (!view_) return;
+  onShow_ = view_->OnShow.Subscribe([this] { Fire(On::Show); });
+  onHide_ = view_->OnHide.Subscribe([this] { Fire(On::Hide); });
+  onBeginHide_ = view_->OnBeginHide.Subscribe([this] { Fire(On::BeginHide); });
 }
 
 void AnimatorViewTrigger::OnEnable() {
@@ -43,8 +43,8 @@ void AnimatorViewTrigger::Fire(On moment) {
                  " > " + e.to + " " + TextOf(e.animator.Get()));
     if (OneActiveTriggerOnly) {
       // The reset goes to this event's animator, whichever animator fired the last trigger.
-      if (!currentTrigger.empty() && e.animator) e.animator->ResetTrigger(currentTrigger);
-      currentTrigger = e.to;
+      if (!currentTrigger_.empty() && e.animator) e.animator->ResetTrigger(currentTrigger_);
+      currentTrigger_ = e.to;
     }
     e.Trigger();
   }

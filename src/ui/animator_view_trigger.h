@@ -49,7 +49,7 @@ class AnimatorViewTrigger : public Component {
   bool debug = false;  // logs "Trigger view.<moment> > <trigger> <animator>" per event
   bool OneActiveTriggerOnly = false;
 
-  const std::string& activeTrigger() const { return currentTrigger; }
+  const std::string& activeTrigger() const { return currentTrigger_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -57,8 +57,8 @@ class AnimatorViewTrigger : public Component {
  private:
   void Fire(On moment);
 
-  Ref<View> view;
-  std::string currentTrigger;  // the trigger fired last while OneActiveTriggerOnly
+  Ref<View> view_;
+  std::string currentTrigger_;  // the trigger fired last while OneActiveTriggerOnly
   Subscription onShow_, onHide_, onBeginHide_;
 };
 

@@ -19,12 +19,12 @@ class QuickButton {
  public:
   using Action = std::function<void(Target&)>;
 
-  explicit QuickButton(Action action_) : action(std::move(action_)), invocation(action) {}
+  explicit QuickButton(Action callback) : action(std::move(callback)), invocation(action) {}
 
   // Looks the method up on the target's own type when pressed, ignoring case.
-  QuickButton(std::string functionName_,
-              std::vector<MethodArg> functionArgs_) requires std::derived_from<Target, Component>
-      : functionName(std::move(functionName_)), functionArgs(std::move(functionArgs_)) {
+  QuickButton(std::string methodName,
+              std::vector<MethodArg> methodArgs) requires std::derived_from<Target, Component>
+      : functionName(std::move(methodName)), functionArgs(std::move(methodArgs)) {
     invocation = [name = functionName, args = functionArgs](Target& target) {
       InvokeByName(target, name, args);
     };

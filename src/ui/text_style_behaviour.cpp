@@ -6,12 +6,12 @@
 namespace ember {
 
 void TextStyleBehaviour::OnEnable() {
-  text = gameObject()->GetComponent<Text>();
-  if (!Style || !text) return;
-  if (!Style->Font.empty()) text->font = Style->Font;
-  text->fontStyle = Style->FontStyle;
-  text->fontSize = Style->Size;
-  text->lineSpacing = Style->LineSpacing;
+  text_ = gameObject()->GetComponent<Text>();
+  if (!Style || !text_) return;
+  if (!Style->Font.empty()) text_->font = Style->Font;
+  text_->fontStyle = Style->FontStyle;
+  text_->fontSize = Style->Size;
+  text_->lineSpacing = Style->LineSpacing;
 }
 
 }  // namespace ember

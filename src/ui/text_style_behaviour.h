@@ -22,7 +22,7 @@ class TextStyleBehaviour : public Component {
   void OnEnable() override;
 
  private:
-  Ref<Text> text;
+  Ref<Text> text_;
 };
 
 }  // namespace ember

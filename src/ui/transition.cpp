@@ -34,7 +34,7 @@ PositionAndScale* Transition::GetState(std::string_view stateName) {
   return const_cast<PositionAndScale*>(std::as_const(*this).GetState(stateName));
 }
 
-bool Transition::TransitionToState(const std::string& stateName, float duration, Callback OnDone) {
+bool Transition::TransitionToState(const std::string& stateName, float duration, Callback onDone) {
   gameObject()->SetActive(true);
   PositionAndScale* state = GetState(stateName);
   if (!state) return false;
@@ -42,11 +42,11 @@ bool Transition::TransitionToState(const std::string& stateName, float duration,
     Debug::Log(gameObject()->name + " TranstitionToState " + stateName + " x " +
                DefaultText(state->Position.x) + " is " +
                DefaultText(ReadElementPosition(transform()).x));
-  TransitionToState(*state, duration, std::move(OnDone));
+  TransitionToState(*state, duration, std::move(onDone));
   return true;
 }
 
-void Transition::TransitionToState(PositionAndScale& state, float duration, Callback OnDone) {
+void Transition::TransitionToState(PositionAndScale& state, float duration, Callback onDone) {
   gameObject()->SetActive(true);
   const float effective = state.Duration > 0 ? state.Duration : duration;
   from_ = PositionAndScale(transform());
@@ -62,7 +62,7 @@ void Transition::TransitionToState(PositionAndScale& state, float duration, Call
                " delay " + DefaultText(state.Delay));
   }
   isLerping_ = true;
-  if (OnDone) OnDoneCustomCallback = std::move(OnDone);
+  if (onDone) onDoneCustomCallback_ = std::move(onDone);
 }
 
 void Transition::TransitionFromTo(State from, State to, float duration) {
@@ -126,12 +126,12 @@ const PositionAndScale* Transition::target() const {
 }
 
 CanvasGroup* Transition::canvasGroup() {
-  if (CanvasGroup* cached = _canvasGroup.Get()) return cached;
+  if (CanvasGroup* cached = canvasGroup_.Get()) return cached;
   CanvasGroup* group = gameObject()->GetComponent<CanvasGroup>();
   if (!group) group = gameObject()->AddComponent<CanvasGroup>();
   group->blocksRaycasts = true;
   group->interactable = true;
-  _canvasGroup = group;
+  canvasGroup_ = group;
   return group;
 }
 
@@ -182,15 +182,15 @@ void Transition::LateUpdate() {
 void Transition::Complete() {
   // The callback is taken out first: a listener of OnTransitionDone that starts a new transition
   // with a callback of its own keeps that one for its own completion.
-  Callback callback = std::move(OnDoneCustomCallback);
-  OnDoneCustomCallback = nullptr;
+  Callback callback = std::move(onDoneCustomCallback_);
+  onDoneCustomCallback_ = nullptr;
   OnTransitionDone.Invoke();
   if (!callback) return;
-  Callback forNextCompletion = std::move(OnDoneCustomCallback);
-  OnDoneCustomCallback = nullptr;
+  Callback forNextCompletion = std::move(onDoneCustomCallback_);
+  onDoneCustomCallback_ = nullptr;
   callback();
   // A callback registered from inside the one that just ran goes with it.
-  OnDoneCustomCallback = std::move(forNextCompletion);
+  onDoneCustomCallback_ = std::move(forNextCompletion);
 }
 
 }  // namespace ember

@@ -57,14 +57,14 @@ class Transition : public Behaviour {
   bool debug = false;
 
   // Animates to the named state. An unknown name only activates the element: a running
-  // transition goes on and `OnDone` is dropped. Returns whether the state was found.
-  bool TransitionToState(const std::string& stateName, float duration, Callback OnDone = nullptr);
+  // transition goes on and `onDone` is dropped. Returns whether the state was found.
+  bool TransitionToState(const std::string& stateName, float duration, Callback onDone = nullptr);
   // Animates to `state`: the state's own Duration when above 0, otherwise `duration`; the
   // movement begins after the state's Delay. The element's object is activated. A running
-  // transition is replaced from wherever the element is now. A given `OnDone` replaces the
+  // transition is replaced from wherever the element is now. A given `onDone` replaces the
   // registered callback; without one, a registered callback stays and runs at this completion.
   // A state that is not one of `states` must outlive the transition.
-  void TransitionToState(PositionAndScale& state, float duration, Callback OnDone = nullptr);
+  void TransitionToState(PositionAndScale& state, float duration, Callback onDone = nullptr);
   // The first state of that name; null if there is none.
   PositionAndScale* GetState(std::string_view stateName);
   const PositionAndScale* GetState(std::string_view stateName) const;
@@ -77,7 +77,7 @@ class Transition : public Behaviour {
 
   bool isLerping() const { return isLerping_; }
   const LerpHelper<const PositionAndScale*>& lerp() const { return lerp_; }
-  bool hasDoneCallback() const { return static_cast<bool>(OnDoneCustomCallback); }
+  bool hasDoneCallback() const { return static_cast<bool>(onDoneCustomCallback_); }
 
   // Authoring: appends a state holding the element's present look.
   void AddState(const std::string& v);
@@ -102,8 +102,8 @@ class Transition : public Behaviour {
   int targetIndex_ = -1;
   const PositionAndScale* targetOutside_ = nullptr;
   bool isLerping_ = false;
-  Callback OnDoneCustomCallback;
-  Ref<CanvasGroup> _canvasGroup;
+  Callback onDoneCustomCallback_;
+  Ref<CanvasGroup> canvasGroup_;
 };
 
 }  // namespace ember

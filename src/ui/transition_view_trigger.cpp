@@ -6,11 +6,11 @@
 namespace ember {
 
 void TransitionViewTrigger::Awake() {
-  view = gameObject()->GetComponent<View>();
-  if (!view) return;
-  onShow_ = view->OnShow.Subscribe([this] { Fire(On::Show); });
-  onHide_ = view->OnHide.Subscribe([this] { Fire(On::Hide); });
-  onBeginHide_ = view->OnBeginHide.Subscribe([this] { Fire(On::BeginHide); });
+  view_ = gameObject()->GetComponent<View>();
+  if (!view_) return;
+  onShow_ = view_->OnShow.Subscribe([this] { Fire(On::Show); });
+  onHide_ = view_->OnHide.Subscribe([this] { Fire(On::Hide); });
+  onBeginHide_ = view_->OnBeginHide.Subscribe([this] { Fire(On::BeginHide); });
 }
 
 void TransitionViewTrigger::OnEnable() {

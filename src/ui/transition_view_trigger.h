@@ -27,7 +27,7 @@ class TransitionViewTrigger : public Component {
  private:
   void Fire(On moment) const;
 
-  Ref<View> view;
+  Ref<View> view_;
   Subscription onShow_, onHide_, onBeginHide_;
 };
 

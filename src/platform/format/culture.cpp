@@ -3,18 +3,18 @@
 namespace ember {
 
 const Culture& Culture::Invariant() {
-  static const Culture culture{"", ".", ","};
-  return culture;
+  static const Culture kCulture{"", ".", ","};
+  return kCulture;
 }
 
 const Culture& Culture::German() {
-  static const Culture culture{"de-DE", ",", "."};
-  return culture;
+  static const Culture kCulture{"de-DE", ",", "."};
+  return kCulture;
 }
 
 const Culture& Culture::Swedish() {
-  static const Culture culture{"sv-SE", ",", "\u00a0"};
-  return culture;
+  static const Culture kCulture{"sv-SE", ",", "\u00a0"};
+  return kCulture;
 }
 
 const Culture* Culture::Find(std::string_view name) {

@@ -69,6 +69,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string MethodInfo::CheckArguments(const std::vector<MethodArg>& args) const {
   std::vector<MethodArgKind> given;
+  given.reserve(args.size());
   for (const MethodArg& a : args) given.push_back(KindOf(a));
   bool fits = given.size() == parameters.size();
   for (std::size_t i = 0; fits && i < given.size(); ++i)

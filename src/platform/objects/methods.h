@@ -109,7 +109,7 @@ template <class Type, class Signature>
 struct MemberFunction;
 template <class Type, class R, class... A>
 struct MemberFunction<Type, R(A...)> {
-  using type = R (Type::*)(A...);
+  using Pointer = R (Type::*)(A...);
 };
 
 template <class Type, class Owner, class... A, std::size_t... I>
@@ -164,7 +164,7 @@ MethodInfo MakeMethodInfo(std::string_view name, void (Owner::*fn)(A...) const) 
 // The same for an overloaded method, choosing one overload by its signature:
 //   EMBER_METHOD_AS(View, SetVisibility, void(bool));
 // One overload per name can be registered.
-#define EMBER_METHOD_AS(Type, Name, ...)                                                     \
-  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                          \
-      #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::type>( \
+#define EMBER_METHOD_AS(Type, Name, ...)                                                        \
+  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                             \
+      #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::Pointer>( \
                  &Type::Name)))

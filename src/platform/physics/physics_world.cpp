@@ -315,7 +315,9 @@ void PhysicsWorld::Impl::WakeTouching(PhysicsColliderState& cs) {
 }
 
 void PhysicsWorld::Impl::WantPairs(b2Body* body) {
-  if (auto* bs = reinterpret_cast<const PhysicsBodyState*>(body->GetUserData().pointer))
+  // Box2D keeps a body's user data as an integer; ours is always the body's state.
+  if (auto* bs = reinterpret_cast<const PhysicsBodyState*>(  // NOLINT(performance-no-int-to-ptr)
+          body->GetUserData().pointer))
     return WantPairs(*bs);
   // A static collider's own body.
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())

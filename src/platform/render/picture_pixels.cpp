@@ -50,7 +50,9 @@ std::vector<Vector2> PicturePixels::Outline(const Rect& r, Vector2 pivot,
   for (int y = 0; y < h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba_->pixels) +
                       static_cast<std::ptrdiff_t>(y0 + y) * rgba_->pitch;
-    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y * w + x)] = row[(x0 + x) * 4 + 3];
+    for (int x = 0; x < w; ++x)
+      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+            static_cast<std::size_t>(x)] = row[(x0 + x) * 4 + 3];
   }
   return OutlineFromAlpha(alpha.data(), w, h, pivot, pixelsPerUnit);
 }

@@ -19,13 +19,9 @@ bool SampleArgument(const Json& call, const std::string& controlType, MethodArg&
     out = std::string();
   else if (argument == "Int")
     out = 0;
-  else if (argument == "Float")
+  else if (argument == "Float" || (argument == "Value" && controlType == "Slider"))
     out = 0.f;
-  else if (argument == "Bool")
-    out = false;
-  else if (argument == "Value" && controlType == "Slider")
-    out = 0.f;
-  else if (argument == "Value" && controlType == "Toggle")
+  else if (argument == "Bool" || (argument == "Value" && controlType == "Toggle"))
     out = false;
   else
     return false;
@@ -52,7 +48,10 @@ void CheckCalls(const Json& calls, const std::string& controlType, const std::st
     }
     const MethodInfo* info = Methods::Find(component, method);
     if (!info) {
-      errors.Add(file, at + "/method", component + " has no method " + method);
+      std::string message = component;
+      message += " has no method ";
+      message += method;
+      errors.Add(file, at + "/method", message);
       continue;
     }
     std::vector<MethodArg> args;

@@ -22,7 +22,9 @@ void BreakParagraph(const std::string& paragraph, TTF_Font* font, int width,
     std::size_t end = paragraph.find(' ', start);
     if (end == std::string::npos) end = paragraph.size();
     std::string word = paragraph.substr(start, end - start);
-    std::string candidate = line.empty() ? word : line + " " + word;
+    std::string candidate = line;
+    if (!candidate.empty()) candidate += ' ';
+    candidate += word;
     if (!line.empty() && WidthOf(font, candidate) > width) {
       out.push_back(line);
       line = word;

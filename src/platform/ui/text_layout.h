@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+// SDL_ttf's own declaration, repeated so that its header stays out of this one.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _TTF_Font TTF_Font;
 
 namespace ember {

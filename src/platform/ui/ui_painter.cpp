@@ -112,11 +112,13 @@ void UiPainter::DrawImage(const UiNode& node, const Image& image) {
     ++drawCalls_;
     return;
   }
+  const auto pictureWidth = static_cast<float>(picture->width);
+  const auto pictureHeight = static_cast<float>(picture->height);
   SDL_Rect src{
-      static_cast<int>(std::lround((uv.x + uv.width * f.x) * picture->width)),
-      static_cast<int>(std::lround((uv.y + uv.height * (1 - f.y - f.height)) * picture->height)),
-      std::max(1, static_cast<int>(std::lround(uv.width * f.width * picture->width))),
-      std::max(1, static_cast<int>(std::lround(uv.height * f.height * picture->height)))};
+      static_cast<int>(std::lround((uv.x + uv.width * f.x) * pictureWidth)),
+      static_cast<int>(std::lround((uv.y + uv.height * (1 - f.y - f.height)) * pictureHeight)),
+      std::max(1, static_cast<int>(std::lround(uv.width * f.width * pictureWidth))),
+      std::max(1, static_cast<int>(std::lround(uv.height * f.height * pictureHeight)))};
   CopyPicture(texture, src, dst, color);
 }
 
