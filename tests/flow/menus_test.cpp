@@ -169,6 +169,19 @@ class MenusTest : public ::testing::Test {
   AnimationTriggerListener& Listener(const std::string& cutscene) const {
     return *Object(cutscene + "/Stage")->GetComponent<AnimationTriggerListener>();
   }
+  // The first Play's cutscene, running and skippable; `signals` counts its end signals.
+  void StartSkippableCutscene(int& signals, Subscription& counting) {
+    Build();
+    ASSERT_TRUE(RunUntil(GameState::MainMenu));
+    Seconds(0.5);
+    menus->PlayGame();
+    ASSERT_TRUE(RunUntil(GameState::CutsceneIntro));
+    Object("CutsceneIntro/Stage")->SetActive(true);
+    Listener("CutsceneIntro").skippable = true;
+    counting = Listener("CutsceneIntro").OnTrigger.Subscribe([&signals](const std::string&) {
+      ++signals;
+    });
+  }
   PauseSettings& Panel() const { return *Object("PauseSettings")->GetComponent<PauseSettings>(); }
   // Whether the sound has been started: the registry starts it with the frame's fades.
   bool Playing(const std::string& sound) {
@@ -267,8 +280,8 @@ TEST_F(MenusTest, TheFirstPlayShowsTheCutsceneThenLoadsTheGameBehindTheLoadingSc
 // An intro still leaving when the first Play comes: the cutscene waits for it instead of being
 // dropped, which would leave the player on a black screen in the cutscene's state.
 TEST_F(MenusTest, TheCutsceneWaitsForAScreenStillLeaving) {
-  const std::string slowIntro = Replace(kFadingElement, R"("Delay": 0.2, "Duration": 0.5)",
-                                        R"("Delay": 0.2, "Duration": 3)");
+  const std::string slowIntro =
+      Replace(kFadingElement, R"("Delay": 0.2, "Duration": 0.5)", R"("Delay": 0.2, "Duration": 3)");
   Build(slowIntro);
   ASSERT_TRUE(RunUntil(GameState::MainMenu));
   menus->PlayGame();
@@ -441,16 +454,9 @@ TEST_F(MenusTest, TwoOpeningsBeforeACloseBothHearTheClose) {
 }
 
 TEST_F(MenusTest, ASkipWaitsUntilNoScreenIsComingOrGoing) {
-  Build();
-  ASSERT_TRUE(RunUntil(GameState::MainMenu));
-  Seconds(0.5);
-  menus->PlayGame();
-  ASSERT_TRUE(RunUntil(GameState::CutsceneIntro));
-  Object("CutsceneIntro/Stage")->SetActive(true);
-  Listener("CutsceneIntro").skippable = true;
   int signals = 0;
-  Subscription counting =
-      Listener("CutsceneIntro").OnTrigger.Subscribe([&signals](const std::string&) { ++signals; });
+  Subscription counting;
+  ASSERT_NO_FATAL_FAILURE(StartSkippableCutscene(signals, counting));
   // The main menu comes back over it: while it enters, a tap is not taken.
   menus->viewGroup->GetViewByName("Main")->SetVisibility(true);
   input.SetKey(KeyCode::Space, true);
@@ -464,16 +470,9 @@ TEST_F(MenusTest, ASkipWaitsUntilNoScreenIsComingOrGoing) {
 }
 
 TEST_F(MenusTest, ACutsceneIsSkippedByATapOnce) {
-  Build();
-  ASSERT_TRUE(RunUntil(GameState::MainMenu));
-  Seconds(0.5);
-  menus->PlayGame();
-  ASSERT_TRUE(RunUntil(GameState::CutsceneIntro));
-  Object("CutsceneIntro/Stage")->SetActive(true);
-  Listener("CutsceneIntro").skippable = true;
   int signals = 0;
-  Subscription counting =
-      Listener("CutsceneIntro").OnTrigger.Subscribe([&signals](const std::string&) { ++signals; });
+  Subscription counting;
+  ASSERT_NO_FATAL_FAILURE(StartSkippableCutscene(signals, counting));
   input.SetMouseButton0(true);
   Frames(1);
   input.SetMouseButton0(false);
