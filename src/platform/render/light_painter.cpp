@@ -101,7 +101,7 @@ void LightPainter::DrawDisc(const ViewMapping& m, Vector2 center, float range, C
     for (SDL_Vertex& v : vertices_) {
       float keep = 1 - VignetteDarkening(v.position.x, v.position.y, w, h, vignette);
       for (Uint8* c : {&v.color.r, &v.color.g, &v.color.b})
-        *c = static_cast<Uint8>(static_cast<float>(*c) * keep + 0.5f);
+        *c = static_cast<Uint8>(std::lround(static_cast<float>(*c) * keep));
     }
   }
   Geometry(nullptr, indices_.data(), static_cast<int>(indices_.size()));

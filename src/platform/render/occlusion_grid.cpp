@@ -39,21 +39,25 @@ void OcclusionGrid::Cover(const Picture& picture, const SDL_Rect& src, const SDL
     float b = (static_cast<float>((ty + 1) * kTile) - dst.y) * texelsY;
     if (flipY)
       std::tie(a, b) = std::pair(static_cast<float>(src.h) - b, static_cast<float>(src.h) - a);
-    int cy0 = std::max(static_cast<int>(std::floor(src.y + a - 1)) / cell, 0);
-    int cy1 = std::min(static_cast<int>(std::ceil(src.y + b + 1)) / cell, picture.cellsY - 1);
+    int cy0 = std::max(static_cast<int>(std::floor(static_cast<float>(src.y) + a - 1)) / cell, 0);
+    int cy1 = std::min(static_cast<int>(std::ceil(static_cast<float>(src.y) + b + 1)) / cell,
+                       picture.cellsY - 1);
     for (int tx = x0; tx < x1; ++tx) {
-      std::uint8_t& tile = covered_[static_cast<std::size_t>(ty * tilesX_ + tx)];
+      std::uint8_t& tile = covered_[Index(tx, ty)];
       if (tile) continue;
       float c = (static_cast<float>(tx * kTile) - dst.x) * texelsX;
       float d = (static_cast<float>((tx + 1) * kTile) - dst.x) * texelsX;
       if (flipX)
         std::tie(c, d) = std::pair(static_cast<float>(src.w) - d, static_cast<float>(src.w) - c);
-      int cx0 = std::max(static_cast<int>(std::floor(src.x + c - 1)) / cell, 0);
-      int cx1 = std::min(static_cast<int>(std::ceil(src.x + d + 1)) / cell, picture.cellsX - 1);
+      int cx0 = std::max(static_cast<int>(std::floor(static_cast<float>(src.x) + c - 1)) / cell, 0);
+      int cx1 = std::min(static_cast<int>(std::ceil(static_cast<float>(src.x) + d + 1)) / cell,
+                         picture.cellsX - 1);
       bool opaque = true;
       for (int cy = cy0; cy <= cy1 && opaque; ++cy)
         for (int cx = cx0; cx <= cx1 && opaque; ++cx)
-          opaque = picture.opaqueCells[static_cast<std::size_t>(cy * picture.cellsX + cx)] != 0;
+          opaque = picture.opaqueCells[static_cast<std::size_t>(cy) *
+                                           static_cast<std::size_t>(picture.cellsX) +
+                                       static_cast<std::size_t>(cx)] != 0;
       tile = opaque ? 1 : 0;
     }
   }
@@ -72,8 +76,7 @@ OcclusionGrid::Visibility OcclusionGrid::Visible(const SDL_FRect& bounds,
     return Visibility::Whole;  // outside the grid: nothing is known to cover it
   int open = 0, all = (x1 - x0) * (y1 - y0);
   for (int ty = y0; ty < y1; ++ty)
-    for (int tx = x0; tx < x1; ++tx)
-      open += covered_[static_cast<std::size_t>(ty * tilesX_ + tx)] ? 0 : 1;
+    for (int tx = x0; tx < x1; ++tx) open += covered_[Index(tx, ty)] ? 0 : 1;
   if (open == 0) return Visibility::Hidden;
   if (open == all) return Visibility::Whole;
   // Runs of open tiles in each row; a run that continues the one above grows that rectangle.
@@ -84,36 +87,36 @@ OcclusionGrid::Visibility OcclusionGrid::Visible(const SDL_FRect& bounds,
     int bottom = std::min(r.y + r.h, static_cast<int>(std::ceil(bounds.y + bounds.h)));
     return SDL_Rect{left, top, right - left, bottom - top};
   };
-  std::vector<SDL_Rect>& open_ = scratch_;
-  open_.clear();
+  std::vector<SDL_Rect>& runs = scratch_;
+  runs.clear();
   std::size_t rowStart = 0;
   for (int ty = y0; ty < y1; ++ty) {
-    std::size_t previousRow = rowStart, previousEnd = open_.size();
-    rowStart = open_.size();
+    std::size_t previousRow = rowStart, previousEnd = runs.size();
+    rowStart = runs.size();
     for (int tx = x0; tx < x1;) {
-      if (covered_[static_cast<std::size_t>(ty * tilesX_ + tx)]) {
+      if (covered_[Index(tx, ty)]) {
         ++tx;
         continue;
       }
       int start = tx;
-      while (tx < x1 && !covered_[static_cast<std::size_t>(ty * tilesX_ + tx)]) ++tx;
+      while (tx < x1 && !covered_[Index(tx, ty)]) ++tx;
       SDL_Rect run{start * kTile, ty * kTile, (tx - start) * kTile, kTile};
       bool grown = false;
       for (std::size_t i = previousRow; i < previousEnd; ++i) {
-        SDL_Rect r = open_[i];
+        SDL_Rect r = runs[i];
         if (r.x == run.x && r.w == run.w && r.y + r.h == run.y) {
           // Moved among this row's rectangles, so the next row can grow it again.
-          open_[i].w = 0;
+          runs[i].w = 0;
           r.h += kTile;
-          open_.push_back(r);
+          runs.push_back(r);
           grown = true;
           break;
         }
       }
-      if (!grown) open_.push_back(run);
+      if (!grown) runs.push_back(run);
     }
   }
-  for (const SDL_Rect& r : open_)
+  for (const SDL_Rect& r : runs)
     if (r.w > 0) {
       SDL_Rect c = clipToBounds(r);
       if (c.w > 0 && c.h > 0) rects.push_back(c);

@@ -30,6 +30,12 @@ class OcclusionGrid {
   Visibility Visible(const SDL_FRect& bounds, std::vector<SDL_Rect>& rects) const;
 
  private:
+  // The tile's place in `covered_`, row after row.
+  std::size_t Index(int tx, int ty) const {
+    return static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) +
+           static_cast<std::size_t>(tx);
+  }
+
   int tilesX_ = 0, tilesY_ = 0, width_ = 0, height_ = 0;
   std::vector<std::uint8_t> covered_;
   mutable std::vector<SDL_Rect> scratch_;

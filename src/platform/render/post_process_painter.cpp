@@ -65,7 +65,7 @@ void PostProcessPainter::AddSmallBlur() {
 
 void PostProcessPainter::FinishBloom(const PostProcessLayer& layer) {
   // The bloom is kept already weakened by its amount, so that it goes on top as it is.
-  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  auto amount = static_cast<Uint8>(std::lround(BloomAmount(layer) * 255));
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
   SDL_SetRenderDrawColor(renderer_, amount, amount, amount, 255);
   SDL_RenderFillRect(renderer_, nullptr);
@@ -101,7 +101,7 @@ SDL_Texture* PostProcessPainter::BeginBloom(const PostProcessLayer& layer, SDL_R
   int w = 0, h = 0;
   SDL_QueryTexture(scene_, nullptr, nullptr, &w, &h);
   // The bloom is kept already weakened by its amount, so that it goes on top as it is.
-  auto amount = static_cast<Uint8>(BloomAmount(layer) * 255 + 0.5f);
+  auto amount = static_cast<Uint8>(std::lround(BloomAmount(layer) * 255));
   SDL_SetTextureColorMod(scene_, amount, amount, amount);
   Copy(scene_, SDL_BLENDMODE_NONE, w, h);
   SDL_SetTextureColorMod(scene_, 255, 255, 255);

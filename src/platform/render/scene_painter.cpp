@@ -206,7 +206,7 @@ bool ScenePainter::PixelForPixel(const Picture& picture, const Rect& rect, const
                                  int count) {
   SDL_Rect src = SourceRect(picture, rect);
   for (int i = 0; i < count; ++i) {
-    const SDL_Vertex* q = quads + 4 * i;
+    const SDL_Vertex* q = quads + static_cast<std::ptrdiff_t>(4) * i;
     float w = q[1].position.x - q[0].position.x, h = q[0].position.y - q[3].position.y;
     bool upright = std::fabs(q[1].position.y - q[0].position.y) < 1e-3f &&
                    std::fabs(q[3].position.x - q[0].position.x) < 1e-3f;
