@@ -64,4 +64,18 @@ if(rc EQUAL 0 OR NOT err MATCHES "Menu.json")
   fail("`ember check` did not read the installed assets (${rc}): ${out}${err}")
 endif()
 
+# --assets and EMBER_ASSETS still choose another folder over the installed one.
+set(good "${PREFIX}/good-assets")
+file(COPY "${BUILD_DIR}/assets/" DESTINATION "${good}")
+execute_process(COMMAND ${ember} --assets "${good}" check WORKING_DIRECTORY "${elsewhere}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  fail("`ember --assets DIR check` read the installed assets (${rc}): ${out}${err}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "EMBER_ASSETS=${good}" "${PREFIX}/bin/ember" check
+  WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  fail("EMBER_ASSETS did not win over the installed assets (${rc}): ${out}${err}")
+endif()
+
 file(REMOVE_RECURSE "${PREFIX}" "${elsewhere}")
