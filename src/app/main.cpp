@@ -16,7 +16,8 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   CLI::App app{"ember: steer a living flame through a school at night"};
   app.set_version_flag("--version", std::string("ember ") + EMBER_VERSION);
   app.require_subcommand(0, 1);
-  // Where the data files live; without it EMBER_ASSETS, then the build's assets folder.
+  // Where the data files live; without it EMBER_ASSETS, then an installed game's own assets
+  // (../share/ember/assets beside the executable), then the build's assets folder.
   app.add_option_function<std::string>(
       "--assets", [](const std::string& dir) { ember::SetAssetRoot(dir); },
       "Folder of the game's data files (scenes, templates, sounds)");

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -12,13 +13,16 @@
 #include "app/play_again.h"
 #include "app/size_option.h"
 #include "app/start_scene.h"
+#include "flow/game_session.h"
 #include "platform/audio/audio_system.h"
+#include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/input/sdl_input.h"
 #include "platform/math/random.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/render_system.h"
+#include "platform/render/screen.h"
 #include "platform/render/window.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/clock.h"
@@ -75,14 +79,20 @@ void PlayInWindow(const PlayOptions& o) {
     std::cerr << "ember play: --size must look like 1280x720, not \"" << o.size << "\"\n";
     throw CLI::RuntimeError(1);
   }
+  wo.fullscreen = GameSession::Instance().GetFullscreen();
+  if (Result<std::filesystem::path> icon = ResolveAssetPath("icons/ember.svg"))
+    wo.iconFile = icon->string();
   Result<std::unique_ptr<Window>> opened = Window::Open(wo);
   if (!opened) NoDisplay(opened.error());
   std::unique_ptr<Window> window = std::move(*opened);
+  // F11 is remembered for the next start.
+  window->onFullscreenChanged = [](bool on) { GameSession::Instance().SetFullscreen(on); };
   times.Mark("window");
 
   SdlInput input;
   window->Attach(input);
   Engine engine(std::make_unique<SteadyClock>());
+  Screen::SetFullScreen(window->fullscreen());  // the window may have opened filling the screen
   Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
   engine.SetInputSource(&input);
   Window* w = window.get();

@@ -50,8 +50,8 @@ void PlayMusic(std::vector<std::string> names) {
   Sounds::PlayGroup(names, "Music", kMusicCrossfade);
 }
 
-bool GetStoredBool(std::string_view key) {
-  return PlayerPrefs::GetInt(key, 0) != 0;
+bool GetStoredBool(std::string_view key, bool defaultValue = false) {
+  return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) != 0;
 }
 
 void SetStoredBool(std::string_view key, bool value) {
@@ -96,6 +96,8 @@ void GameSession::LeaveState(GameState oldState) {
 }
 
 void GameSession::EnterState(GameState newState) {
+  // A tap-switched lift lasts for one round at most: the next round starts sinking.
+  if (newState != GameState::Playing) tapLifting_ = false;
   switch (newState) {
     case GameState::MainMenu:
       PlayMusic({"MusicMenu"});
@@ -124,7 +126,12 @@ void GameSession::EnterState(GameState newState) {
 }
 
 bool GameSession::IsPressed() const {
-  return SpaceHeld() || PointerHeld();
+  const bool held = SpaceHeld() || PointerHeld();
+  const bool newPress = held && !heldAtLastQuestion_;
+  heldAtLastQuestion_ = held;
+  if (!GetPlayWithoutHolding()) return held;
+  if (newPress) tapLifting_ = !tapLifting_;
+  return tapLifting_;
 }
 
 bool GameSession::IsBoostPressed() const {
@@ -185,6 +192,28 @@ std::string GameSession::GetQuality() const {
 void GameSession::SetQuality(std::string_view value) {
   PlayerPrefs::SetString("quality", value.empty() ? std::string_view("Ultra") : value);
   PlayerPrefs::Save();
+}
+
+bool GameSession::GetPlayWithoutHolding() const {
+  return GetStoredBool("playWithoutHolding");
+}
+void GameSession::SetPlayWithoutHolding(bool value) {
+  SetStoredBool("playWithoutHolding", value);
+  tapLifting_ = false;
+}
+
+bool GameSession::CameraShakeEnabled() const {
+  return GetStoredBool("cameraShake", true);
+}
+void GameSession::SetCameraShake(bool value) {
+  SetStoredBool("cameraShake", value);
+}
+
+bool GameSession::GetFullscreen() const {
+  return GetStoredBool("fullscreen");
+}
+void GameSession::SetFullscreen(bool value) {
+  SetStoredBool("fullscreen", value);
 }
 
 }  // namespace ember

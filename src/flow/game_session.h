@@ -25,11 +25,14 @@ class GameSession {
   // Input of the present frame. A touch counts as mouse button 0 being held. The UI's input is
   // not the game's: a press that began on a UI control, and Space while a control has the
   // keyboard focus (it presses that control), count for none of these (see EventSystem).
-  // Space or mouse button 0 held (or a finger on the screen).
+  // Space or mouse button 0 held (or a finger on the screen). When playing without holding,
+  // each new press (a tap) switches lifting on or off instead, and this answers whether lifting
+  // is on; it goes off again whenever a state other than Playing begins.
   bool IsPressed() const;
   // Two or more fingers; or Right Arrow held together with a press.
   bool IsBoostPressed() const;
-  // Space or mouse button 0 went up in this frame.
+  // Space or mouse button 0 went up in this frame (the key or button itself, in either way of
+  // playing).
   bool WasReleased() const;
 
   // Stored settings. Every setter writes its key and flushes the store at once; a key never
@@ -49,6 +52,16 @@ class GameSession {
   std::string GetQuality() const;
   // An empty string stores "Ultra".
   void SetQuality(std::string_view value);
+  // Play without holding: a tap switches lifting on and off ("playWithoutHolding", default
+  // off). Changing it switches lifting off.
+  bool GetPlayWithoutHolding() const;
+  void SetPlayWithoutHolding(bool value);
+  // Whether blasts and hits may shake the camera ("cameraShake", default on).
+  bool CameraShakeEnabled() const;
+  void SetCameraShake(bool value);
+  // The window fills the screen (F11), kept for the next start ("fullscreen", default off).
+  bool GetFullscreen() const;
+  void SetFullscreen(bool value);
 
   // The id of the pending action that stops the fire grid after a result, if one is pending.
   std::optional<int> pendingFireStop() const { return delayedEndOfFiresystem_; }
@@ -63,6 +76,10 @@ class GameSession {
   void EnterState(GameState newState);
 
   GameState state_ = GameState::Uninitialized;
+  // Playing without holding: whether a tap has switched lifting on, and whether the press was
+  // held at the last question (so that a press held over several steps is one tap).
+  mutable bool tapLifting_ = false;
+  mutable bool heldAtLastQuestion_ = false;
 
  public:
   // Told of every change, with the new state.

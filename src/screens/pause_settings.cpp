@@ -36,7 +36,11 @@ void PauseSettings::ApplyStateToGame() {
   AudioMixer& target = mixer ? *mixer : Engine::Current().GetOrAddSystem<AudioSystem>()->mixer();
   target.SetFloat("MusicVolume", volumeToDb(music));
   target.SetFloat("SfxVolume", volumeToDb(sfx));
-  Application::SetTargetFrameRate(session.GetSaveBattery() ? kBatterySavingFrameRate : kFrameRate);
+  // Saving battery draws 30 frames a second and no more; otherwise the display's refresh paces
+  // the frames, with 60 as the cap where the driver does not wait for it.
+  const bool saveBattery = session.GetSaveBattery();
+  Application::SetTargetFrameRate(saveBattery ? kBatterySavingFrameRate : kFrameRate);
+  QualitySettings::SetVSyncCount(saveBattery ? 0 : 1);
   const int level = QualitySettings::IndexOf(session.GetQuality());
   // A stored name that is no level leaves the level as it is.
   if (level >= 0 && level != QualitySettings::GetQualityLevel()) {
@@ -54,6 +58,9 @@ void PauseSettings::OnEnable() {
   if (Toggle* t = playMusic.Get()) t->SetIsOnWithoutNotify(!session.GetMusicMuted());
   if (Toggle* t = playSfx.Get()) t->SetIsOnWithoutNotify(!session.GetSfxMuted());
   if (Toggle* t = saveBattery.Get()) t->SetIsOnWithoutNotify(session.GetSaveBattery());
+  if (Toggle* t = playWithoutHolding.Get())
+    t->SetIsOnWithoutNotify(session.GetPlayWithoutHolding());
+  if (Toggle* t = cameraShake.Get()) t->SetIsOnWithoutNotify(session.CameraShakeEnabled());
   const std::string quality = session.GetQuality();
   const std::pair<const char*, Ref<Toggle>*> qualities[] = {
       {"Ultra", &qualityUltra}, {"Medium", &qualityMedium}, {"Low", &qualityLow}};
@@ -71,6 +78,10 @@ void PauseSettings::OnEnable() {
     handlers_[i++] = t->onValueChanged.Subscribe([this](bool on) { ChangeSfxMute(on); });
   if (Toggle* t = saveBattery.Get())
     handlers_[i++] = t->onValueChanged.Subscribe([this](bool on) { ChangeSaveBattery(on); });
+  if (Toggle* t = playWithoutHolding.Get())
+    handlers_[i++] = t->onValueChanged.Subscribe([this](bool on) { ChangePlayWithoutHolding(on); });
+  if (Toggle* t = cameraShake.Get())
+    handlers_[i++] = t->onValueChanged.Subscribe([this](bool on) { ChangeCameraShake(on); });
   for (const auto& [name, toggle] : qualities)
     if (Toggle* t = toggle->Get())
       handlers_[i++] = t->onValueChanged.Subscribe(
@@ -113,6 +124,18 @@ void PauseSettings::ChangeSaveBattery(bool on) {
 void PauseSettings::ChangeQuality(const char* name, bool wasTurnedOn) {
   if (!wasTurnedOn) return;
   GameSession::Instance().SetQuality(name);
+  ApplyStateToGame();
+}
+
+// Both take effect at the next question they answer (the next physics step, the next shake):
+// GameSession reads them from the stored settings.
+void PauseSettings::ChangePlayWithoutHolding(bool on) {
+  GameSession::Instance().SetPlayWithoutHolding(on);
+  ApplyStateToGame();
+}
+
+void PauseSettings::ChangeCameraShake(bool on) {
+  GameSession::Instance().SetCameraShake(on);
   ApplyStateToGame();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // PauseSettings: the pause panel's controls bound to the stored settings. Every change on the
 // open panel is stored and applied at once (volumes to the mixer in decibels, battery saving as
-// a frame-rate cap, the quality name as the render quality level); there is no confirm or
-// cancel. The close button raises ClickedCloseEvent for whoever opened the panel.
+// a frame-rate cap, the quality name as the render quality level, and the two ways of playing:
+// without holding, and with or without camera shake); there is no confirm or cancel. The close
+// button raises ClickedCloseEvent for whoever opened the panel.
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ class PauseSettings final : public Behaviour {
   Ref<Toggle> qualityUltra;
   Ref<Toggle> qualityMedium;
   Ref<Toggle> qualityLow;
+  Ref<Toggle> playWithoutHolding;  // on = a tap switches lifting on and off
+  Ref<Toggle> cameraShake;         // on = the camera may shake
   // The mixer whose "MusicVolume" and "SfxVolume" take the volumes; the game's mixer when unset.
   AudioMixer* mixer = nullptr;
 
@@ -42,6 +45,8 @@ class PauseSettings final : public Behaviour {
     v("qualityUltra", qualityUltra);
     v("qualityMedium", qualityMedium);
     v("qualityLow", qualityLow);
+    v("playWithoutHolding", playWithoutHolding);
+    v("cameraShake", cameraShake);
   }
 
   // Applies the stored settings to the game; the menu calls it when it starts.
@@ -69,8 +74,10 @@ class PauseSettings final : public Behaviour {
   void ChangeSfxMute(bool on);
   void ChangeSaveBattery(bool on);
   void ChangeQuality(const char* name, bool wasTurnedOn);
+  void ChangePlayWithoutHolding(bool on);
+  void ChangeCameraShake(bool on);
 
-  Subscription handlers_[8];
+  Subscription handlers_[10];
 };
 
 }  // namespace ember

@@ -246,6 +246,9 @@ TEST_F(GameSessionTest, SettingsNeverWrittenReadAsTheirDefaults) {
   EXPECT_FALSE(session.GetSfxMuted());
   EXPECT_FALSE(session.GetSaveBattery());
   EXPECT_EQ(session.GetQuality(), "Ultra");
+  EXPECT_FALSE(session.GetPlayWithoutHolding());
+  EXPECT_TRUE(session.CameraShakeEnabled());
+  EXPECT_FALSE(session.GetFullscreen());
 }
 
 TEST_F(GameSessionTest, SettersWriteTheirOwnCaseSensitiveKeys) {
@@ -256,6 +259,9 @@ TEST_F(GameSessionTest, SettersWriteTheirOwnCaseSensitiveKeys) {
   session.SetSfxMuted(true);
   session.SetSaveBattery(true);
   session.SetQuality("Low");
+  session.SetPlayWithoutHolding(true);
+  session.SetCameraShake(false);
+  session.SetFullscreen(true);
 
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("highscore"), 123.5f);
   EXPECT_EQ(PlayerPrefs::GetInt("musicMuted"), 1);
@@ -264,6 +270,9 @@ TEST_F(GameSessionTest, SettersWriteTheirOwnCaseSensitiveKeys) {
   EXPECT_EQ(PlayerPrefs::GetInt("SfxMuted"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("saveBattery"), 1);
   EXPECT_EQ(PlayerPrefs::GetString("quality"), "Low");
+  EXPECT_EQ(PlayerPrefs::GetInt("playWithoutHolding"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("cameraShake", 1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("fullscreen"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("sfxVolume"));
   EXPECT_FALSE(PlayerPrefs::HasKey("sfxMuted"));
 
@@ -276,9 +285,17 @@ TEST_F(GameSessionTest, AnyNonZeroStoredFlagReadsAsTrue) {
   PlayerPrefs::SetInt("musicMuted", 5);
   PlayerPrefs::SetInt("SfxMuted", -1);
   PlayerPrefs::SetInt("saveBattery", 2);
+  PlayerPrefs::SetInt("playWithoutHolding", 3);
+  PlayerPrefs::SetInt("fullscreen", -4);
   EXPECT_TRUE(session.GetMusicMuted());
   EXPECT_TRUE(session.GetSfxMuted());
   EXPECT_TRUE(session.GetSaveBattery());
+  EXPECT_TRUE(session.GetPlayWithoutHolding());
+  EXPECT_TRUE(session.GetFullscreen());
+  PlayerPrefs::SetInt("cameraShake", 0);  // only a stored 0 turns the shake off
+  EXPECT_FALSE(session.CameraShakeEnabled());
+  PlayerPrefs::SetInt("cameraShake", 7);
+  EXPECT_TRUE(session.CameraShakeEnabled());
 }
 
 TEST_F(GameSessionTest, AnEmptyQualityStoresUltra) {
@@ -299,11 +316,17 @@ TEST_F(GameSessionTest, EverySetterFlushesTheStoreAtOnce) {
   session.SetHighscore(42);
   session.SetSfxMuted(true);
   session.SetQuality("Medium");
+  session.SetPlayWithoutHolding(true);
+  session.SetCameraShake(false);
+  session.SetFullscreen(true);
 
   PlayerPrefs::Open(file);  // drops memory and reads the file back
   EXPECT_FLOAT_EQ(session.GetHighscore(), 42);
   EXPECT_TRUE(session.GetSfxMuted());
   EXPECT_EQ(session.GetQuality(), "Medium");
+  EXPECT_TRUE(session.GetPlayWithoutHolding());
+  EXPECT_FALSE(session.CameraShakeEnabled());
+  EXPECT_TRUE(session.GetFullscreen());
   PlayerPrefs::Close();
   std::filesystem::remove(file);
 }
@@ -359,6 +382,113 @@ TEST_F(GameSessionTest, WasReleasedHoldsOnlyInTheFrameOfTheRelease) {
     engine.RunFrames(1);
     EXPECT_FALSE(session.WasReleased()) << (useSpace ? "space" : "mouse");
   }
+}
+
+// ---- playing without holding -------------------------------------------------------------
+
+// One frame of input and what the press query answers in it; each frame is asked twice, as
+// the flame's step and the boost's question may both ask.
+struct TapFrame {
+  const char* what;
+  bool space, mouse;
+  bool lifting;
+};
+
+class PlayWithoutHoldingTest : public GameSessionTest {
+ protected:
+  void SetUp() override {
+    GameSessionTest::SetUp();
+    session.SetPlayWithoutHolding(true);
+    Arrange(GameState::WaitingToPlay);
+    engine.RunFrames(1);
+    session.IsPressed();  // nothing held: forgets what an earlier engine held
+  }
+  void TearDown() override {
+    session.SetPlayWithoutHolding(false);
+    GameSessionTest::TearDown();
+  }
+  void Run(const std::vector<TapFrame>& frames) {
+    for (const TapFrame& f : frames) {
+      input.SetKey(KeyCode::Space, f.space);
+      input.SetMouseButton0(f.mouse);
+      engine.RunFrames(1);
+      EXPECT_EQ(session.IsPressed(), f.lifting) << f.what;
+      EXPECT_EQ(session.IsPressed(), f.lifting) << f.what << " (asked again)";
+    }
+  }
+};
+
+TEST_F(PlayWithoutHoldingTest, EachTapSwitchesLiftingOnOrOff) {
+  Run({{"nothing yet", false, false, false},
+       {"space goes down", true, false, true},
+       {"space held", true, false, true},
+       {"space up: lifting stays on", false, false, true},
+       {"still lifting", false, false, true},
+       {"a click", false, true, false},
+       {"the click held", false, true, false},
+       {"released", false, false, false},
+       {"another click", false, true, true},
+       {"space while the button is held is no new press", true, true, true},
+       {"both up", false, false, true}});
+}
+
+TEST_F(PlayWithoutHoldingTest, AFingerOnTheScreenTaps) {
+  input.SetTouchCount(1);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsPressed());
+  input.SetTouchCount(0);
+  engine.RunFrames(3);
+  EXPECT_TRUE(session.IsPressed());
+  input.SetTouchCount(1);
+  engine.RunFrames(1);
+  EXPECT_FALSE(session.IsPressed());
+}
+
+TEST_F(PlayWithoutHoldingTest, APressNotAskedAboutInItsFirstFrameStillTaps) {
+  // Frames without a physics step ask nothing; the press counts at the next question.
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(3);
+  EXPECT_TRUE(session.IsPressed());
+}
+
+TEST_F(PlayWithoutHoldingTest, LiftingGoesOffWhenTheRoundEnds) {
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  ASSERT_TRUE(session.IsPressed());
+  input.SetKey(KeyCode::Space, false);
+  engine.RunFrames(1);
+  session.SetState(GameState::Playing);  // the first tap starts the round and keeps lifting
+  EXPECT_TRUE(session.IsPressed());
+  session.SetState(GameState::Result);
+  EXPECT_FALSE(session.IsPressed());
+  session.SetState(GameState::WaitingToPlay);
+  EXPECT_FALSE(session.IsPressed());
+}
+
+TEST_F(PlayWithoutHoldingTest, BoostWithRightArrowWhileLifting) {
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  ASSERT_TRUE(session.IsPressed());
+  input.SetKey(KeyCode::Space, false);
+  input.SetKey(KeyCode::RightArrow, true);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsBoostPressed());
+  EXPECT_TRUE(session.IsPressed());  // asking about the boost taps nothing
+}
+
+TEST_F(PlayWithoutHoldingTest, SwitchingTheSettingAppliesAtTheNextQuestion) {
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  ASSERT_TRUE(session.IsPressed());
+  input.SetKey(KeyCode::Space, false);
+  engine.RunFrames(1);
+  session.SetPlayWithoutHolding(false);
+  EXPECT_FALSE(session.IsPressed());  // holding again: nothing is held
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsPressed());
+  session.SetPlayWithoutHolding(true);  // held on while switching: that press is no tap
+  EXPECT_FALSE(session.IsPressed());
 }
 
 }  // namespace

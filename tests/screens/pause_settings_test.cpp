@@ -13,6 +13,7 @@
 #include "platform/data/asset_cache.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/application.h"
 #include "platform/render/camera.h"
@@ -30,13 +31,16 @@ constexpr const char* kPanelScene = R"({"objects": [
    {"type": "PauseSettings", "volumeMusic": {"ref": "Music"}, "volumeSfx": {"ref": "Sfx"},
     "playMusic": {"ref": "PlayMusic"}, "playSfx": {"ref": "PlaySfx"},
     "saveBattery": {"ref": "SaveBattery"}, "qualityUltra": {"ref": "Ultra"},
-    "qualityMedium": {"ref": "Medium"}, "qualityLow": {"ref": "Low"}}],
+    "qualityMedium": {"ref": "Medium"}, "qualityLow": {"ref": "Low"},
+    "playWithoutHolding": {"ref": "PlayWithoutHolding"}, "cameraShake": {"ref": "CameraShake"}}],
   "children": [
    {"name": "Music", "components": [{"type": "Slider"}]},
    {"name": "Sfx", "components": [{"type": "Slider"}]},
    {"name": "PlayMusic", "components": [{"type": "Toggle"}]},
    {"name": "PlaySfx", "components": [{"type": "Toggle"}]},
    {"name": "SaveBattery", "components": [{"type": "Toggle"}]},
+   {"name": "PlayWithoutHolding", "components": [{"type": "Toggle", "isOn": false}]},
+   {"name": "CameraShake", "components": [{"type": "Toggle", "isOn": false}]},
    {"name": "Group", "components": [{"type": "ToggleGroup"}]},
    {"name": "Ultra", "components": [{"type": "Toggle", "group": {"ref": "../Group"}}]},
    {"name": "Medium", "components": [{"type": "Toggle", "group": {"ref": "../Group"}}]},
@@ -113,6 +117,7 @@ TEST_F(PauseSettingsTest, StartupAppliesTheStoredSettings) {
   EXPECT_FLOAT_EQ(Db("MusicVolume"), -40);
   EXPECT_FLOAT_EQ(Db("SfxVolume"), -80);
   EXPECT_EQ(Application::targetFrameRate(), 30);
+  EXPECT_EQ(QualitySettings::vSyncCount(), 0);  // the cap alone paces the frames
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::IndexOf("Low"));
   EXPECT_FALSE(camera->allowHDR);  // told: "Low" draws without high dynamic range
 }
@@ -169,9 +174,55 @@ TEST_F(PauseSettingsTest, BatterySavingLowersUltraToMediumAndNeverRaisesItBack) 
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::IndexOf("Medium"));
   EXPECT_EQ(Application::targetFrameRate(), 30);
 
+  EXPECT_EQ(QualitySettings::vSyncCount(), 0);
+
   Control<Toggle>("SaveBattery").SetIsOn(false);
   EXPECT_EQ(session.GetQuality(), "Medium");
   EXPECT_EQ(Application::targetFrameRate(), 60);
+  EXPECT_EQ(QualitySettings::vSyncCount(), 1);  // the display's refresh paces the frames
+}
+
+TEST_F(PauseSettingsTest, OpeningShowsTheWaysOfPlayingWithoutStoringThem) {
+  const struct { bool withoutHolding, shake; } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    PlayerPrefs::DeleteAll();
+    if (c.withoutHolding) session.SetPlayWithoutHolding(true);
+    if (!c.shake) session.SetCameraShake(false);
+    Build();
+    Open();
+    EXPECT_EQ(Control<Toggle>("PlayWithoutHolding").isOn, c.withoutHolding);
+    EXPECT_EQ(Control<Toggle>("CameraShake").isOn, c.shake);  // on when never stored
+    EXPECT_EQ(PlayerPrefs::HasKey("playWithoutHolding"), c.withoutHolding);
+    EXPECT_EQ(PlayerPrefs::HasKey("cameraShake"), !c.shake);
+    panelObject->SetActive(false);
+  }
+}
+
+TEST_F(PauseSettingsTest, TheWaysOfPlayingAreStoredAndTakeEffectAtOnce) {
+  ScriptedInput input;
+  engine.SetInputSource(&input);
+  session.SetState(GameState::WaitingToPlay);
+  Build();
+  Open();
+  Control<Toggle>("PlayWithoutHolding").SetIsOn(true);
+  EXPECT_TRUE(session.GetPlayWithoutHolding());
+  // A tap now switches lifting on: after letting go the flame still lifts.
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsPressed());
+  input.SetKey(KeyCode::Space, false);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsPressed());
+  Control<Toggle>("PlayWithoutHolding").SetIsOn(false);
+  EXPECT_FALSE(session.GetPlayWithoutHolding());
+  EXPECT_FALSE(session.IsPressed());
+
+  Control<Toggle>("CameraShake").SetIsOn(false);
+  EXPECT_FALSE(session.CameraShakeEnabled());
+  EXPECT_EQ(PlayerPrefs::GetInt("cameraShake", 1), 0);
+  Control<Toggle>("CameraShake").SetIsOn(true);
+  EXPECT_TRUE(session.CameraShakeEnabled());
+  session.SetState(GameState::Uninitialized);
 }
 
 TEST_F(PauseSettingsTest, OnlyTheQualityTurnedOnIsStored) {

@@ -285,7 +285,7 @@ def slider_row(name, label, y):
 
 def pause_settings():
     panel = {"name": "Panel",
-             "components": [centred((0, -20), (900, 760)),
+             "components": [centred((0, -20), (900, 840)),
                             {"type": "Image", "color": [0.09, 0.13, 0.2, 1],
                              "sprite": {"asset": "sprites/UiRounded"}, "imageType": "Sliced",
                              "sliceBorder": 20, "pixelsPerUnitMultiplier": 1.5}]
@@ -299,14 +299,16 @@ def pause_settings():
                  toggle("PlayMusic", "Spela musik", (-420, -280)),
                  toggle("PlaySfx", "Spela ljudeffekter", (20, -280)),
                  toggle("SaveBattery", "Spara batteri", (-420, -360)),
+                 toggle("PlayWithoutHolding", "Spela utan att hålla", (20, -360)),
+                 toggle("CameraShake", "Skakningar", (-420, -440)),
                  {"name": "QualityLabel", "components": [
-                     rect((0.5, 1), (0.5, 1), (0, 1), (-420, -440), (820, 50)),
+                     rect((0.5, 1), (0.5, 1), (0, 1), (-420, -520), (820, 50)),
                      text("Bildkvalitet", 32, WARM, align="MiddleLeft")]},
-                 toggle("QualityUltra", "Hög", (-420, -500), "QualityGroup"),
-                 toggle("QualityMedium", "Mellan", (-140, -500), "QualityGroup"),
-                 toggle("QualityLow", "Låg", (140, -500), "QualityGroup"),
+                 toggle("QualityUltra", "Hög", (-420, -580), "QualityGroup"),
+                 toggle("QualityMedium", "Mellan", (-140, -580), "QualityGroup"),
+                 toggle("QualityLow", "Låg", (140, -580), "QualityGroup"),
                  {"name": "QualityGroup", "components": [{"type": "ToggleGroup"}]},
-                 button("Close", "Stäng", (0, -300), (360, 100), PLAY,
+                 button("Close", "Stäng", (0, -340), (360, 100), PLAY,
                         calls=[call("/PauseSettings", "PauseSettings", "OnClickedClose")])]}
     return {"name": "PauseSettings",
             "components": [stretch(), {"type": "View"},
@@ -318,7 +320,9 @@ def pause_settings():
                             "saveBattery": {"ref": "Panel/SaveBattery"},
                             "qualityUltra": {"ref": "Panel/QualityUltra"},
                             "qualityMedium": {"ref": "Panel/QualityMedium"},
-                            "qualityLow": {"ref": "Panel/QualityLow"}}]
+                            "qualityLow": {"ref": "Panel/QualityLow"},
+                            "playWithoutHolding": {"ref": "Panel/PlayWithoutHolding"},
+                            "cameraShake": {"ref": "Panel/CameraShake"}}]
             + fade(),
             "children": [{"name": "Dim", "components": [stretch(),
                                                         image(color=(0.02, 0.03, 0.06, 0.75))]},

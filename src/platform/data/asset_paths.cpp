@@ -13,6 +13,19 @@ fs::path& RootOverride() {
   return root;
 }
 
+// An installed game keeps its data in <prefix>/share/ember/assets beside <prefix>/bin/ember.
+// Worked out once: the executable does not move while it runs.
+const fs::path& InstalledRoot() {
+  static const fs::path root = [] {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fs::path();
+    fs::path assets = (exe.parent_path() / ".." / "share" / "ember" / "assets").lexically_normal();
+    return fs::is_directory(assets, ec) ? assets : fs::path();
+  }();
+  return root;
+}
+
 // True when `inner` (both made absolute and normal) lies in `outer` or is it.
 bool IsInside(const fs::path& outer, const fs::path& inner) {
   auto o = outer.begin(), i = inner.begin();
@@ -65,6 +78,7 @@ bool NoLinkBelow(const fs::path& root, const fs::path& normal) {
 fs::path AssetRoot() {
   if (!RootOverride().empty()) return RootOverride();
   if (const char* env = std::getenv("EMBER_ASSETS"); env && *env) return fs::path(env);
+  if (!InstalledRoot().empty()) return InstalledRoot();
 #ifdef EMBER_DEFAULT_ASSETS_DIR
   return fs::path(EMBER_DEFAULT_ASSETS_DIR);
 #else

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game's data lives, and the one gate every data reference passes through.
 // The asset root is, in order: the folder set by SetAssetRoot (the `--assets DIR` option),
-// the EMBER_ASSETS environment variable, the build's own assets folder.
+// the EMBER_ASSETS environment variable, ../share/ember/assets next to the running executable
+// (an installed game), the build's own assets folder.
 // Names inside assets/ are relative ("templates/Crate.json"); ResolveAssetPath refuses any name
 // that would leave the root (absolute, ".." that climbs out, or a symlink pointing outside), so
 // data can never make the game open a file elsewhere.

@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <SDL_image.h>
+
 #include "platform/engine/debug.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/application.h"
@@ -16,6 +18,21 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& driver) {
   return SDL_CreateRenderer(window, -1, flags);
 }
 
+// Window managers scale the icon themselves; 64 pixels is sharp in a task bar and a switcher.
+constexpr int kIconSize = 64;
+
+void SetIcon(SDL_Window* window, const std::string& file) {
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* icon = in ? IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize) : nullptr;
+  if (in) SDL_RWclose(in);
+  if (!icon) {
+    Debug::LogWarning("The window has no icon: cannot draw " + file + " (" + SDL_GetError() + ")");
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
@@ -30,11 +47,13 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.driver == "opengl") flags |= SDL_WINDOW_OPENGL;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.width, options.height, flags);
   if (!window) return Failure{SDL_GetError()};
+  if (!options.iconFile.empty()) SetIcon(window, options.iconFile);
   SDL_Renderer* renderer = CreateRenderer(window, options.driver);
   if (!renderer && options.driver != "software") {
     Debug::LogWarning("The " + options.driver + " renderer failed (" + SDL_GetError() +
@@ -69,6 +88,7 @@ bool Window::fullscreen() const {
 void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Screen::SetFullScreen(fullscreen());
+  if (onFullscreenChanged) onFullscreenChanged(fullscreen());
 }
 
 float Window::pixelsPerPoint() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: resizable (1280x720 at first), high-DPI aware, F11 for fullscreen, with
-// an SDL renderer (the opengl driver, or the software driver when that fails). Present() shows
-// the frame and paces the loop to the target frame rate; vsync follows
+// an SDL renderer (the opengl driver, or the software driver when that fails) and the game's
+// icon. Present() shows the frame and paces the loop to the target frame rate; vsync follows
 // QualitySettings::vSyncCount.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct WindowOptions {
   std::string title = "ember";
   std::string driver = "opengl";  // the renderer tried first; "software" is the fallback
   bool hidden = false;            // benchmarks draw into a window nobody looks at
+  bool fullscreen = false;        // opens filling the screen (the stored choice of the last F11)
+  std::string iconFile;           // an SVG drawn as the window's icon; none when empty
 };
 
 class Window {
@@ -38,6 +41,8 @@ class Window {
 
   void ToggleFullscreen();
   bool fullscreen() const;
+  // Told after every switch made by ToggleFullscreen (F11), with the new state.
+  std::function<void(bool)> onFullscreenChanged;
   // Drawable pixels per window point.
   float pixelsPerPoint() const;
   // Wires the input's window events (F11, resizes) to this window.
