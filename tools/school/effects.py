@@ -79,12 +79,15 @@ def write_effects(write, write_json):
                                                     gravity=1.6)},
             {"name": "Light", "components": [
                 {"type": "Light", "color": [1, 0.55, 0.2, 1], "intensity": 1.6, "range": 6}]}]})
-    # The steam a sprinkler raises while it sprays: pale puffs that swell and drift up around
-    # the spray, in front of the room but under the flame. It loops until the sprinkler hands
-    # it back to the pool.
+    # The steam a sprinkler raises while it sprays: a pale mist around the spray and thicker
+    # puffs billowing up where it reaches down, in front of the room but under the flame. Both
+    # loop until the sprinkler hands the effect back to the pool.
     write_json("templates/effects/Steam.json", {
         "name": "Steam", "components": [
-            particles(1.6, 0.7, 0.6, 2.4, [0.85, 0.9, 0.95, 0.35], [0.8, 0.86, 0.92, 0],
-                      rate=9, angle=35, radius=1.1, loop=True, duration=1, max_particles=24,
-                      gravity=-0.04),
-            renderer("Puff", 8)]})
+            particles(1.6, 0.6, 0.8, 2.2, [0.9, 0.94, 1, 0.4], [0.85, 0.9, 0.96, 0],
+                      rate=6, angle=40, radius=0.9, loop=True, duration=1, max_particles=16),
+            renderer("Puff", 8)],
+        "children": [{"name": "Billow", "position": [0, -1.6], "components": [
+            particles(1.4, 0.9, 0.7, 2.6, [0.92, 0.96, 1, 0.55], [0.85, 0.9, 0.96, 0],
+                      rate=10, angle=50, radius=1.4, loop=True, duration=1, max_particles=20),
+            renderer("Puff", 8)]}]})
