@@ -51,11 +51,11 @@ def write_effects(write, write_json):
              "EveryNthColumn": 3, "ColumnWidth": 1, "IntensityWobble": 0.2}],
         "children": [
             {"name": "Glow", "active": False, "position": [0, 0.3], "components": [
-                {"type": "Light", "color": [1, 0.6, 0.28, 1], "intensity": 0.8, "range": 3.2}]},
+                {"type": "Light", "color": [1, 0.6, 0.28, 1], "intensity": 1.1, "range": 3.6}]},
             # Behind the building's furniture and the flames (order 6), drifting up and a
             # little back as the heat carries it.
             {"name": "Smoke", "active": False, "position": [0, 0.4], "components": [
-                particles(2.4, 0.9, 0.5, 2.6, [0.16, 0.15, 0.15, 0.5], [0.3, 0.3, 0.32, 0],
+                particles(2.4, 0.9, 0.5, 2.6, [0.42, 0.4, 0.4, 0.5], [0.36, 0.36, 0.38, 0],
                           rate=2.5, angle=12, radius=0.3, loop=True, duration=1,
                           max_particles=12),
                 renderer("Puff", 5)]}]})
