@@ -5,6 +5,7 @@
 #include "core/sounds_late_update.h"
 #include "fire/bomb.h"
 #include "fire/fire_flicker.h"
+#include "fire/fire_glow.h"
 #include "fire/fire_system.h"
 #include "fire/fire_wall.h"
 #include "fire/flammable_trigger.h"
@@ -59,6 +60,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   // fire
   registry.Add<Bomb>();
   registry.Add<FireFlicker>();
+  registry.Add<FireGlow>();
   registry.Add<FireSystem>();
   registry.Add<FireWall>();
   registry.Add<FlammableTrigger>();

@@ -20,7 +20,7 @@ namespace ember::app {
 RoundRunner::RoundRunner(Engine& engine, Bot& bot, std::uint32_t seed)
     : engine_(engine), bot_(bot), driver_(bot, input_), seed_(seed) {
   engine_.SetInputSource(&input_);
-  explodedSubscription_ = Bomb::Exploded.Subscribe([this] { ++explosions_; });
+  explodedSubscription_ = Bomb::Exploded.Subscribe([this](Vector3) { ++explosions_; });
 }
 
 RoundRunner::~RoundRunner() {

@@ -20,6 +20,8 @@ class Pool final : public Component {
 
   // The pool in use; makes an object "Pool" with a new pool when there is none (or it is gone).
   static Pool& Instance();
+  // Whether a pool is in use, without making one (for those handing copies back as they go).
+  static bool Exists() { return static_cast<bool>(instance); }
 
   // A copy of `templ`: the most recently returned one, activated again, or a fresh clone of the
   // template's object (with the template's own active state).

@@ -82,7 +82,7 @@ void Bomb::Explode() {
   gameObject()->SetActive(false);
   if (Radius == 0) Radius = kSmallestRadius;
   PushBodies();
-  Exploded.Invoke();
+  Exploded.Invoke(position);
 }
 
 void Bomb::PushBodies() {

@@ -51,8 +51,9 @@ class Bomb final : public Behaviour {
   int lastGastubeSfxIndex_ = -1;
 
  public:
-  // Told once for every blast, by any tube (the sim counts explosions with it).
-  static inline Event<> Exploded;
+  // Told once for every blast, by any tube, with where it went off (the sim counts explosions
+  // with it, the camera shakes).
+  static inline Event<Vector3> Exploded;
   // How long the explosion effect is kept out of the pool.
   static constexpr float kEffectSeconds = 2;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/component_extensions.h"
+#include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
 #include "platform/physics/collider2d.h"
@@ -34,10 +35,12 @@ void Sprinkler::Start() {
 
 void Sprinkler::OnDestroy() {
   restartSubscription_.Reset();
+  ReturnSteam();
 }
 
 void Sprinkler::OnRestart() {
   activated_ = false;
+  ReturnSteam();
   if (GameObject* spray = SprinklerActivatedObject.Get()) SetActiveIfNeeded(*spray, false);
 }
 
@@ -56,7 +59,33 @@ void Sprinkler::OnTriggerStay2D(Collider2D& other) {
 }
 
 void Sprinkler::Update() {
-  if (activated_) Spray(ReachAt(Time::time()));
+  if (!activated_) return;
+  // Taken here rather than in the contact that switches it on: the physics step is no place to
+  // make objects.
+  if (!steam_) ShowSteam();
+  Spray(ReachAt(Time::time()));
+}
+
+void Sprinkler::ShowSteam() {
+  ParticleSystem* templ = SteamPrefab.Get();
+  if (!templ) return;
+  ParticleSystem* steam = Pool::Instance().GetOrCreate(*templ);
+  GameObject* spray = SprinklerActivatedObject.Get();
+  steam->transform().SetPosition(spray ? spray->transform().position() : transform().position());
+  // A copy from the pool starts afresh, whatever it showed last time.
+  steam->Stop(ParticleSystemStopBehavior::StopEmittingAndClear);
+  steam->Play();
+  steam_ = steam;
+}
+
+void Sprinkler::ReturnSteam() {
+  ParticleSystem* steam = steam_.Get();
+  steam_.Reset();
+  // Only a copy still out goes back, and only to a pool still there: when the whole scene goes,
+  // the pool and its copies go with it.
+  if (!steam || !Pool::Exists()) return;
+  GameObject* object = steam->gameObject();
+  if (object->activeSelf() && !object->destroyPending()) Pool::Instance().ReturnToPool(steam);
 }
 
 void Sprinkler::Spray(float reach) {

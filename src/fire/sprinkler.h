@@ -2,12 +2,13 @@
 // Sprinkler: a ceiling fixture. The first time the flame touches its trigger it switches on and
 // shows its spray; from then on, every physics step the flame stays inside it is soaked, and
 // every frame a fan of 20 rays sweeps down from it, reaching from 0 to 10 units over the first
-// second and putting out the fire wherever a ray hits a flammable surface. A restart switches
-// it off again.
+// second and putting out the fire wherever a ray hits a flammable surface. While it sprays a
+// cloud of steam (a pooled effect) drifts up around the spray. A restart switches it off again.
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
+#include "platform/particles/particle_system.h"
 
 namespace ember {
 
@@ -16,6 +17,8 @@ class Sprinkler final : public Behaviour {
 
   // The spray, shown while the sprinkler is on.
   Ref<GameObject> SprinklerActivatedObject;
+  // The steam shown at the spray while it is on, taken from the pool; none when unset.
+  Ref<ParticleSystem> SteamPrefab;
 
  private:
   bool activated_ = false;
@@ -30,12 +33,15 @@ class Sprinkler final : public Behaviour {
   void Fields(V& v) {
     Behaviour::Fields(v);
     v("SprinklerActivatedObject", SprinklerActivatedObject);
+    v("SteamPrefab", SteamPrefab);
   }
 
   bool Activated() const { return activated_; }
   float ActivatedTime() const { return activatedTime_; }
   // How far the rays reach at game time `now`.
   float ReachAt(float now) const;
+  // The steam out of the pool while the sprinkler is on, or null.
+  ParticleSystem* Steam() const { return steam_.Get(); }
 
   void Start() override;
   void Update() override;
@@ -45,7 +51,10 @@ class Sprinkler final : public Behaviour {
  private:
   void OnRestart();
   void Spray(float reach);
+  void ShowSteam();
+  void ReturnSteam();
 
+  Ref<ParticleSystem> steam_;
   Subscription restartSubscription_;
 };
 

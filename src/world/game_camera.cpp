@@ -1,5 +1,6 @@
 #include "world/game_camera.h"
 
+#include "fire/bomb.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/engine/debug.h"
@@ -19,6 +20,7 @@ void GameCamera::Awake() {
   cam_ = gameObject()->GetComponent<Camera>();
   currentLaneY_ = 0;
   SubscribeToRestart();
+  explodedSubscription_ = Bomb::Exploded.Subscribe([this](Vector3 at) { OnExploded(at); });
   originalShaders_.clear();
   for (const Ref<Material>& material : MaterialsToChangeOnQualityChange) {
     if (!material) continue;
@@ -43,6 +45,8 @@ void GameCamera::SubscribeToRestart() {
 
 void GameCamera::OnDestroy() {
   restartSubscription_.Reset();
+  explodedSubscription_.Reset();
+  if (Camera* c = cam_.Get()) c->viewOffset = {};
   if (Instance == this) Instance.Reset();
 }
 
@@ -54,6 +58,25 @@ const Material* GameCamera::CopyOf(const Material& original) const {
 
 void GameCamera::FixedUpdate() {
   Move(false);
+}
+
+void GameCamera::OnExploded(Vector3 position) {
+  if (!CameraShake::Enabled()) return;
+  const Vector3 at = transform().position();
+  shake_.Kick(Vector2::Distance({at.x, at.y}, {position.x, position.y}), Time::time());
+}
+
+// After every move of the frame, so the offset is drawn around where the camera now stands. A
+// shake switched off in the settings stops at once.
+void GameCamera::LateUpdate() {
+  Camera* c = cam_.Get();
+  if (!c) return;
+  const float now = Time::time();
+  if (shake_.StrengthAt(now) <= 0) {
+    c->viewOffset = {};
+    return;
+  }
+  c->viewOffset = CameraShake::Enabled() ? shake_.OffsetAt(now) : Vector2{};
 }
 
 void GameCamera::OnRestart() {

@@ -3,7 +3,8 @@
 // and, vertically, either holds the height of the lane it last entered or follows the flame
 // freely. Lane and free-camera markers in the chunks switch the mode as the camera's collider
 // passes into them; entering a lane marker also tells the generator the new lane height.
-// It also applies the picture-quality setting to every active camera.
+// It also applies the picture-quality setting to every active camera, and shakes the drawn
+// picture (never the camera itself) when a gas tube goes off nearby.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "player/player.h"
+#include "world/camera_shake.h"
 
 namespace ember {
 
@@ -98,20 +100,26 @@ class GameCamera final : public Behaviour {
   float StartTime() const { return startTime_; }
   const SpringOne& SpringX() const { return springX_; }
   const SpringOne& SpringY() const { return springY_; }
+  // The shake of the drawn picture; its tuning may be changed.
+  CameraShake& Shake() { return shake_; }
   // The stored copy of a listed material, or null.
   const Material* CopyOf(const Material& original) const;
 
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   float GetPositionOffset();
   void OnRestart();
   void SubscribeToRestart();
+  void OnExploded(Vector3 position);
 
+  CameraShake shake_;
   Subscription restartSubscription_;
+  Subscription explodedSubscription_;
 };
 
 }  // namespace ember

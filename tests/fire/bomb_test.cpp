@@ -44,7 +44,7 @@ class BombTest : public ::testing::Test {
     Sounds::AddSources(sources);
     level = GameObject::Create("Level")->AddComponent<Level>();
     engine.RunFrames(1);
-    exploded = Bomb::Exploded.Subscribe([this] { ++explosions; });
+    exploded = Bomb::Exploded.Subscribe([this](Vector3) { ++explosions; });
   }
   void TearDown() override {
     exploded.Reset();

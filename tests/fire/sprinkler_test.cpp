@@ -8,10 +8,12 @@
 
 #include <vector>
 
+#include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/engine/engine.h"
+#include "platform/particles/particle_system.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/time/time.h"
@@ -236,6 +238,76 @@ TEST_F(SprinklerTest, DestroyingItUnsubscribesFromTheRestart) {
   engine.RunFrames(1);
   EXPECT_EQ(level->OnRestart.ListenerCount(), listeners - 1);
   level->Restart();  // nothing is called on the destroyed sprinkler
+}
+
+// ---- steam ----------------------------------------------------------------------------------
+
+// A looping steam template handed to the sprinkler; the spray child stands 2 below the head.
+class SprinklerSteamTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    GameObject* templ = GameObject::CreateTemplate("Steam");
+    steamTemplate = templ->AddComponent<ParticleSystem>();
+    steamTemplate->loop = true;
+    steamTemplate->rateOverTime = 20;
+    sprinkler->SteamPrefab = steamTemplate;
+    sprinkler->SprinklerActivatedObject->transform().SetLocalPosition({0, -2, 0});
+  }
+  std::size_t Pooled() const { return Pool::Instance().PooledCount(*steamTemplate); }
+
+  ParticleSystem* steamTemplate = nullptr;
+};
+
+TEST_F(SprinklerSteamTest, SteamRisesAtTheSprayOnlyWhileItSprays) {
+  engine.RunFrames(5);
+  EXPECT_EQ(sprinkler->Steam(), nullptr);
+
+  FlameEnters();
+  engine.RunFrames(10);
+  ParticleSystem* steam = sprinkler->Steam();
+  ASSERT_NE(steam, nullptr);
+  EXPECT_TRUE(steam->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(steam->isEmitting());
+  EXPECT_GT(steam->particleCount(), 0);
+  EXPECT_EQ(steam->transform().position(), Vector3(kSprinklerAt.x, kSprinklerAt.y - 2, 0));
+
+  FlameTo(kFlameAway);
+  level->Restart();
+  EXPECT_EQ(sprinkler->Steam(), nullptr);
+  EXPECT_FALSE(steam->gameObject()->activeSelf());
+  EXPECT_EQ(Pooled(), 1u);
+  engine.RunFrames(5);
+  EXPECT_EQ(sprinkler->Steam(), nullptr) << "off until the flame touches it again";
+}
+
+TEST_F(SprinklerSteamTest, TheSameCopyComesBackFromThePoolAndStartsAfresh) {
+  FlameEnters();
+  engine.RunFor(1);
+  ParticleSystem* first = sprinkler->Steam();
+  ASSERT_NE(first, nullptr);
+  const std::size_t made = Pool::Instance().CreatedCount();
+  FlameTo(kFlameAway);
+  level->Restart();
+  engine.RunFor(1);
+
+  FlameEnters();
+  engine.RunFrames(1);
+  EXPECT_EQ(sprinkler->Steam(), first);
+  EXPECT_EQ(Pool::Instance().CreatedCount(), made);
+  EXPECT_EQ(Pooled(), 0u);
+  EXPECT_LE(first->time(), 0.05f) << "a new cycle, not the old one's end";
+}
+
+TEST_F(SprinklerSteamTest, ASprinklerRemovedWithItsChunkHandsItsSteamBack) {
+  FlameEnters();
+  engine.RunFrames(2);
+  ParticleSystem* steam = sprinkler->Steam();
+  ASSERT_NE(steam, nullptr);
+  Destroy(sprinkler->gameObject());
+  engine.RunFrames(1);
+  EXPECT_FALSE(steam->gameObject()->activeSelf());
+  EXPECT_EQ(Pooled(), 1u);
 }
 
 }  // namespace

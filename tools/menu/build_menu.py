@@ -94,9 +94,17 @@ def button(name, label, pos, size, color, extra_components=(), calls=(), anchor=
                           "components": [stretch(), text(label, 40, TEXT, bold=True)]}]}
 
 
-def view(name, components, children):
-    return {"name": name, "components": [stretch(), {"type": "View"}] + components,
-            "children": children}
+# The night outside the school hums under the intro, the menu and the cutscenes; inside, during
+# a round, the HUD cross-fades it to the school's own ambience (screens without one keep what
+# plays).
+OUTSIDE = ["AmbienceNight"]
+
+
+def view(name, components, children, ambience=None):
+    v = {"type": "View"}
+    if ambience is not None:
+        v.update(ChangeAmbience=True, Ambience=ambience)
+    return {"name": name, "components": [stretch(), v] + components, "children": children}
 
 
 def backdrop():
@@ -131,7 +139,7 @@ def intro():
     flame["components"][-1]["states"][1]["Duration"] = 1.2
     return view("Intro", [{"type": "Intro"}],
                 [{"name": "Backdrop", "components": [stretch(), image(color=NIGHT)]},
-                 flame, title, sub])
+                 flame, title, sub], OUTSIDE)
 
 
 def main_menu():
@@ -155,7 +163,7 @@ def main_menu():
     settings = button("SettingsButton", "Inställningar", (40, -45), (380, 90), BUTTON,
                       slide((40, -45), (-80, 0), (-80, 0), (-200, 0), 0.1),
                       [call("/Menu", "Menus", "OnClickedPauseSettings")], anchor=(0, 1))
-    return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings])
+    return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings], OUTSIDE)
 
 
 def cutscene(name, controller, children, caption):
@@ -171,7 +179,7 @@ def cutscene(name, controller, children, caption):
                              "updateMode": "UnscaledTime"},
                             {"type": "AnimationTriggerListener", "skippable": True}],
              "children": children + [cap]}
-    return view(name, fade(), [backdrop(), stage, hint])
+    return view(name, fade(), [backdrop(), stage, hint], OUTSIDE)
 
 
 def cutscene_intro():

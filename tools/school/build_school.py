@@ -7,6 +7,7 @@ again (it overwrites only the files it makes)."""
 import json
 import os
 
+import effects as E
 import sprites as S
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -150,7 +151,8 @@ def sprinkler(x, y=0, name="Sprinkler"):
     return {"name": name, "position": [x, head_y], "components": [
         sprite("Sprinkler", 2),
         trigger_box([2.6, SPRINKLER_REACH], [0, -SPRINKLER_REACH / 2]),
-        {"type": "Sprinkler", "SprinklerActivatedObject": {"ref": "Spray"}}],
+        {"type": "Sprinkler", "SprinklerActivatedObject": {"ref": "Spray"},
+         "SteamPrefab": {"template": "effects/Steam"}}],
         "children": [{"name": "Spray", "active": False, "position": [0, -2.2],
                       "components": [sprite("Spray", 7)]}]}
 
@@ -333,53 +335,6 @@ def write_props():
             sprite("Matchbox", 5),
             {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.36},
             {"type": "Pickup", "Speed": 5, "VerticalDistance": 2, "VerticalSpeed": 1}]})
-
-
-# ---- fire effects --------------------------------------------------------------------------
-
-FIRE_ORANGE = [1, 0.58, 0.26, 1]
-
-
-def write_effects():
-    write_json("materials/FireGlow.json", {"type": "Material", "fields": {
-        "shader": "Sprites/Additive", "blendMode": "Additive"}})
-    # The flame shown on every burning tile (pooled by the fire grid). It draws over the
-    # building and under the flame (10-11). It carries no light of its own: a burning floor
-    # may hold dozens of tiles, and every one of them is drawn in the same batch.
-    write_json("templates/effects/FireMedium.json", {
-        "name": "FireMedium", "components": [
-            {"type": "SpriteRenderer", "sprite": {"asset": "sprites/FireTile1"}, "sortingOrder": 6,
-             "sharedMaterial": {"asset": "materials/FireGlow"}},
-            {"type": "FireFlicker",
-             "Sprites": [{"asset": f"sprites/FireTile{i}"} for i in (1, 2, 3)],
-             "FramesPerSecond": 10, "ScaleWobble": 0.12, "AlphaWobble": 0.15}]})
-    # A gas tube going off: a fireball that swells in the middle, a ring of glowing embers
-    # thrown out all round, fast sparks that fall, all fading from yellow to dark orange, and a
-    # bright orange light. The whole effect switches itself off with its last ember (the light
-    # with it); the bomb hands it back to the pool later.
-    def burst(count, lifetime, speed, size, grow, colour, gravity=0, order=9, **extra):
-        system = {"type": "ParticleSystem", "duration": 0.3, "loop": False, "playOnAwake": True,
-                  "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
-                  "startColor": colour, "gravityModifier": gravity,
-                  "simulationSpace": "World", "maxParticles": 64, "rateOverTime": 0,
-                  "bursts": [{"time": 0, "count": count}], "shapeAngle": 180,
-                  "shapeRadius": 0.3, "colorOverLifetimeStart": [1, 1, 1, 1],
-                  "colorOverLifetimeEnd": [1, 0.35, 0.08, 0],
-                  "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": grow}
-        system.update(extra)
-        return [system, {"type": "ParticleSystemRenderer",
-                         "sprite": {"asset": "sprites/ExplosionGlow"}, "sortingOrder": order,
-                         "sharedMaterial": {"asset": "materials/FireGlow"}}]
-
-    write_json("templates/effects/Explosion.json", {
-        "name": "Explosion",
-        "components": burst(40, 0.6, 6, 0.6, 2.2, [1, 0.86, 0.5, 1], stopAction="Disable"),
-        "children": [
-            {"name": "Fireball", "components": burst(14, 0.5, 1.5, 1.6, 2.2, [1, 0.95, 0.75, 1])},
-            {"name": "Sparks", "components": burst(16, 0.45, 11, 0.28, 0.4, [1, 1, 0.85, 1],
-                                                    gravity=0.5)},
-            {"name": "Light", "components": [
-                {"type": "Light", "color": [1, 0.55, 0.2, 1], "intensity": 1.6, "range": 6}]}]})
 
 
 # ---- chunks ----------------------------------------------------------------------------------
@@ -744,7 +699,7 @@ def write_scene():
 if __name__ == "__main__":
     write_sprites()
     write_props()
-    write_effects()
+    E.write_effects(write, write_json)
     write_chunks()
     write_backgrounds()
     write_sections()

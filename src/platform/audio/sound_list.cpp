@@ -148,9 +148,13 @@ GameObject* BuildSoundsNode(SoundFiles files, Transform* parent) {
     // A file named twice is used once: the second entry finds the clip (or reads the file
     // again to tell why there is none).
     Result<AudioClip*> loaded = Failure{""};
-    if (auto read = files.read.extract(e.file))
+    if (auto read = files.read.extract(e.file)) {
+      // The volume is the sound's level, put into its samples: every play fades its source to
+      // full volume, which would undo a volume set on the source.
+      if (std::optional<ClipSamples>& samples = read.mapped().samples; samples && e.volume != 1)
+        for (float& sample : samples->data) sample *= e.volume;
       loaded = audio.LoadClip(path, e.name, std::move(read.mapped()));
-    else
+    } else
       loaded = audio.LoadClip(path, e.name);
     if (!loaded) {
       Debug::LogError(std::string(kSoundListFile) + ": " + e.name + ": " + loaded.error());
@@ -164,7 +168,6 @@ GameObject* BuildSoundsNode(SoundFiles files, Transform* parent) {
     source->clip = clip;
     source->outputAudioMixerGroup = mixer.FindGroup(e.group);
     source->loop = e.loop;
-    source->volume = e.volume;
   }
   return node;
 }

@@ -7,7 +7,9 @@
 //                   "loop": false, "volume": 1.0 }, ... ] }
 //
 // "file" is relative to assets/ and may not leave it; "group" names a group of the game's mixer;
-// "loop" (default false) and "volume" (0 … 1, default 1) are optional.
+// "loop" (default false) and "volume" (0 … 1, default 1) are optional. The volume is the
+// sound's level and is multiplied into its clip's samples (a file named twice keeps the level
+// of its first entry); the source itself starts at full volume.
 #include <map>
 #include <string>
 #include <vector>

@@ -26,6 +26,10 @@ class Camera final : public Component {
   float depth = 0;
   bool allowHDR = true;
   RenderingPath renderingPath = RenderingPath::Forward;
+  // Shifts the drawn picture by this much (world units) without moving the camera: a shake.
+  // Not saved, and the screen/world conversions ignore it, so nothing that reads the camera's
+  // position (input, the fire grid, the generator) ever shakes.
+  Vector2 viewOffset{};
 
   // The first active, enabled camera tagged "MainCamera"; null when there is none.
   // Kept in a list of the cameras that are switched on, so these are cheap every frame.

@@ -135,7 +135,7 @@ ViewMapping RenderSystem::MappingFor(const Camera& camera, SDL_Rect& viewport) c
   viewport = {static_cast<int>(std::lround(pr.x)), static_cast<int>(std::lround(pr.y)),
               static_cast<int>(std::lround(pr.width)), static_cast<int>(std::lround(pr.height))};
   ViewMapping mapping;
-  mapping.center = camera.transform().position();
+  mapping.center = camera.transform().position() + Vector3(camera.viewOffset);
   float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
   mapping.pixelsPerUnit = static_cast<float>(std::max(viewport.h, 1)) / (2 * size);
   mapping.viewport = {0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};

@@ -206,5 +206,20 @@ TEST(SoundsNode, OneChildPerSoundWithItsClipAndGroup) {
   }
 }
 
+// Every play fades its source to full volume, so a sound's level has to live in its samples.
+TEST(SoundsNode, TheListsVolumeIsTheLevelOfTheClipNotOfTheSource) {
+  Engine engine;
+  SoundFiles files = ReadSoundFiles(EMBER_ASSETS_DIR);
+  const std::vector<float> raw = files.read.at("sounds/click.wav").samples->data;
+  for (SoundListEntry& e : files.list.entries) e.volume = e.name == "Click" ? 0.5f : 1.0f;
+  GameObject* node = BuildSoundsNode(std::move(files), nullptr);
+  auto* click = node->transform().Find("Click")->gameObject()->GetComponent<AudioSource>();
+  ASSERT_NE(click, nullptr);
+  EXPECT_EQ(click->volume, 1);
+  const std::vector<float>& levelled = click->clip->data();
+  ASSERT_EQ(levelled.size(), raw.size());
+  for (std::size_t i = 0; i < raw.size(); i += 97) EXPECT_EQ(levelled[i], raw[i] * 0.5f) << i;
+}
+
 }  // namespace
 }  // namespace ember
