@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/prefs/player_prefs.h"
+#include "flow/game_session.h"
 
 namespace ember {
 
@@ -16,7 +16,7 @@ constexpr float kGoldenFraction = 0.618034f;
 }  // namespace
 
 bool CameraShake::Enabled() {
-  return PlayerPrefs::GetInt("cameraShake", 1) != 0;
+  return GameSession::Instance().CameraShakeEnabled();
 }
 
 void CameraShake::Kick(float distance, float now) {
