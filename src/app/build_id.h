@@ -1,0 +1,12 @@
+#pragma once
+// Which build is running, for recordings: a recording is only played back by the executable
+// that made it. The id is the FNV-1a 64 hash of the executable's own bytes, so any change to
+// the code, the compiler or its options makes another id, whatever the version says.
+#include <string>
+
+namespace ember::app {
+
+// "fnv1a64-exe:" and sixteen hex digits; read once, then remembered.
+const std::string& BuildId();
+
+}  // namespace ember::app
