@@ -1,7 +1,9 @@
 // `ember play` (and plain `ember`): the game in a window, on the start scene.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "app/command.h"
 #include "app/game_sounds.h"
 #include "app/play_again.h"
+#include "app/replay_run.h"
 #include "app/start_scene.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/debug.h"
@@ -33,6 +36,26 @@ struct PlayOptions {
   std::string driver = "opengl";
   bool log = false;
   long frames = 0;  // 0: until the window is closed
+  std::string record;
+};
+
+// A round a player starts but never ends is given up after an hour, as sim gives one up.
+constexpr double kRecordedRoundMaxSeconds = 3600;
+
+// While recording, the clock is read once per frame, in whole microseconds: everything that
+// asks for the time during the frame hears the same, and a replay on a simulated clock set to
+// the recorded readings hears it too.
+class FrameClock final : public ClockSource {
+ public:
+  double Now() override { return MicrosToSeconds(micros_); }
+  std::int64_t Latch() {
+    micros_ = std::max(micros_, static_cast<std::int64_t>(std::llround(steady_.Now() * 1e6)));
+    return micros_;
+  }
+
+ private:
+  SteadyClock steady_;
+  std::int64_t micros_ = 0;
 };
 
 [[noreturn]] void NoDisplay(const std::string& why) {
@@ -103,10 +126,61 @@ void PlayInWindow(const PlayOptions& o) {
   }
 }
 
+// Recording: the game scene on its own, round after round as `sim` plays them, with the
+// player at the keys. Each ended round rewrites the file with every round so far; a round the
+// window closes on before it ends is left out.
+void PlayRecorded(const PlayOptions& o) {
+  WindowOptions wo;
+  wo.driver = o.driver;
+  Result<std::unique_ptr<Window>> opened = Window::Open(wo);
+  if (!opened) NoDisplay(opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
+  SdlInput sdl;
+  window->Attach(sdl);
+  auto owned = std::make_unique<FrameClock>();
+  FrameClock* clock = owned.get();
+  Engine engine(std::move(owned));
+  const unsigned seed = o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter());
+  Random::InitState(seed);
+  Window* w = window.get();
+  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
+  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+
+  Recording recording = NewRecording(seed, "player", kGameScene, kRecordedRoundMaxSeconds,
+                                     PlayerPrefs::GetFloat("highscore", 0));
+  std::unique_ptr<Bot> player = MakeRecordedPlayer(recording);
+  RoundRunner runner(engine, *player, seed);
+  if (Result<void> loaded = runner.LoadScene(kGameScene); !loaded) {
+    std::cerr << "ember play: " << loaded.error() << '\n';
+    throw CLI::RuntimeError(1);
+  }
+  long frame = 0;
+  PlayerFrames source;
+  source.poll = [&](InputState& held) {
+    sdl.Poll(held);
+    // The sound card opens behind the first frame, as when playing unrecorded.
+    if (frame == 1 && !audio->OpenDevice())
+      std::cerr << "ember play: no audio output (" << SDL_GetError()
+                << "); playing without sound\n";
+    const bool more = !sdl.quitRequested() && (o.frames <= 0 || frame < o.frames);
+    ++frame;
+    return more;
+  };
+  source.latch = [clock] { return clock->Latch(); };
+  int rounds = RecordPlayerRounds(runner, recording, source, [&] {
+    if (Result<void> saved = SaveRecording(o.record, recording); !saved)
+      std::cerr << "ember play: " << saved.error() << '\n';
+  });
+  if (rounds == 0) std::cerr << "ember play: no round ended, so nothing was recorded\n";
+}
+
 void RunPlay(const PlayOptions& o) {
   if (o.log) Debug::SetEchoLevel(LogLevel::Info);
   PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
-  PlayInWindow(o);  // the engine and the window are gone before SDL shuts down
+  if (o.record.empty())
+    PlayInWindow(o);
+  else
+    PlayRecorded(o);  // the engine and the window are gone before SDL shuts down
   PlayerPrefs::Save();
   SDL_Quit();
 }
@@ -127,6 +201,8 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
   cmd->add_option("--frames", o->frames, "Quit after this many frames (0: when the window closes)")
       ->capture_default_str();
+  cmd->add_option("--record", o->record,
+                  "Play the game scene on its own and record every round into this file");
   cmd->callback([o] { RunPlay(*o); });
 }
 

@@ -4,13 +4,16 @@
 #include <sstream>
 
 #include "app/build_id.h"
+#include "app/play_again.h"
 #include "app/round_json.h"
 #include "app/temporary_settings.h"
+#include "flow/game_session.h"
 #include "platform/data/atomic_file.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/screen.h"
+#include "platform/time/time.h"
 
 namespace ember::app {
 namespace {
@@ -29,15 +32,15 @@ class RecordedPlayer final : public Bot {
 // Thrown out of a round that runs past the frames its recording has.
 struct RanPastRecording {};
 
-void Hold(ScriptedInput& input, const InputState& held) {
+}  // namespace
+
+void HoldInput(ScriptedInput& input, const InputState& held) {
   for (std::size_t k = 0; k < held.keys.size(); ++k)
     input.SetKey(static_cast<KeyCode>(k), held.keys.test(k));
   input.SetMouseButton0(held.mouseButton0);
   input.SetTouchCount(held.touchCount);
   input.SetMousePosition(held.mousePosition);
 }
-
-}  // namespace
 
 Recording NewRecording(std::uint32_t seed, std::string bot, std::string scene, double maxSeconds,
                        float highscore) {
@@ -63,7 +66,7 @@ ReplayFrame SeenFrame(const InputState& held, std::int64_t clockMicros) {
 
 void RunRecordedFrame(Engine& engine, ScriptedInput& input, const Recording& r,
                       const ReplayFrame& frame) {
-  Hold(input, frame.input);
+  HoldInput(input, frame.input);
   Screen::SetSize(frame.screenWidth, frame.screenHeight);
   if (r.timedClock)
     engine.simulatedClock()->Set(MicrosToSeconds(frame.clockMicros));
@@ -120,6 +123,51 @@ Result<std::string> PlayRecordedRounds(RoundRunner& runner, const Recording& r,
   }
   runner.SetFrameFunction(nullptr);
   return outcome;
+}
+
+int RecordPlayerRounds(RoundRunner& runner, Recording& recording, const PlayerFrames& source,
+                       const std::function<void()>& roundEnded) {
+  struct PlayerGone {};
+  recording.timedClock = true;
+  runner.SetFrameFunction([&](Engine& engine, ScriptedInput& input) {
+    InputState held;
+    if (!source.poll(held)) throw PlayerGone{};
+    HoldInput(input, held);
+    const std::int64_t micros = source.latch();
+    recording.AddFrame(SeenFrame(input.state(), micros));
+    engine.Frame();
+  });
+  int rounds = 0;
+  for (int round = 1;; ++round) {
+    RoundResult result;
+    try {
+      result = runner.PlayRound(round, recording.maxSeconds);
+    } catch (const PlayerGone&) {
+      break;
+    }
+    const long long played = runner.framesPlayed();
+    bool gone = false;
+    try {
+      const double endedAt = Time::realtimeSinceStartupAsDouble();
+      bool released = false;
+      for (;;) {
+        runner.Frame();
+        const bool pressed = GameSession::Instance().IsPressed();
+        released = released || !pressed;
+        if (released && pressed &&
+            Time::realtimeSinceStartupAsDouble() - endedAt >= PlayAgain::kShowEndFor)
+          break;
+      }
+    } catch (const PlayerGone&) {
+      gone = true;
+    }
+    recording.EndRound(round, played, RoundJsonLine(result));
+    ++rounds;
+    roundEnded();
+    if (gone) break;
+  }
+  runner.SetFrameFunction(nullptr);
+  return rounds;
 }
 
 Result<std::unique_ptr<TemporarySettings>> OpenReplaySettings(const Recording& r) {

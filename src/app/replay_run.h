@@ -26,6 +26,9 @@ Recording NewRecording(std::uint32_t seed, std::string bot, std::string scene, d
 // The frame the runner just ran, as a recording keeps it (the screen's size from Screen).
 ReplayFrame SeenFrame(const InputState& held, std::int64_t clockMicros = 0);
 
+// Holds exactly what `held` holds.
+void HoldInput(ScriptedInput& input, const InputState& held);
+
 // Holds a recorded frame's keys and screen and runs one engine frame on its clock.
 void RunRecordedFrame(Engine& engine, ScriptedInput& input, const Recording& r,
                       const ReplayFrame& frame);
@@ -49,6 +52,20 @@ class TemporarySettings;
 // A settings file of the replay's own holding the record the run began with; open until the
 // returned object goes.
 Result<std::unique_ptr<TemporarySettings>> OpenReplaySettings(const Recording& r);
+
+// A player's rounds as `play --record` records them: the game scene on its own, round after
+// round as `sim` plays them, the keys and the clock from `source`. An ended round stays a
+// moment (the fire burns on); the next begins at a press made after letting go.
+struct PlayerFrames {
+  // Fills what is held for the next frame; false once the player has gone (window closed).
+  std::function<bool(InputState& held)> poll;
+  // Reads the engine's clock for the next frame, in microseconds (never less than before).
+  std::function<std::int64_t()> latch;
+};
+// Each ended round is added to `recording` (timed clock), then `roundEnded` is called (to
+// save it); a round the player leaves before it ends is not. Returns the rounds recorded.
+int RecordPlayerRounds(RoundRunner& runner, Recording& recording, const PlayerFrames& source,
+                       const std::function<void()>& roundEnded);
 
 // Headless: a fresh engine, the recorded settings, every round; the last round's JSON line.
 Result<std::string> ReplayHeadless(const Recording& r);
