@@ -153,7 +153,14 @@ ReplayFrame ReplayCursor::Next() {
   return out;
 }
 
-std::string WriteRecording(const Recording& r) {
+std::string WriteRecording(const Recording& whole) {
+  // Frames after the last ended round (a round the player left) belong to no round.
+  Recording r = whole;
+  r.frames = whole.framesInRounds();
+  std::erase_if(r.inputs, [&r](const auto& c) { return c.frame >= r.frames; });
+  std::erase_if(r.screens, [&r](const auto& c) { return c.frame >= r.frames; });
+  if (r.clockMicros.size() > static_cast<std::size_t>(r.frames))
+    r.clockMicros.resize(static_cast<std::size_t>(r.frames));
   std::ostringstream out;
   out << kMagic << ' ' << kReplayFormatVersion << '\n'
       << "game " << r.gameVersion << '\n'

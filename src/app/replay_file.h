@@ -108,6 +108,7 @@ class ReplayCursor {
 
 bool SameInput(const InputState& a, const InputState& b);
 
+// The rounds' frames; frames added after the last round ended are left out.
 std::string WriteRecording(const Recording& r);
 // Reads a recording, refusing anything not written whole by WriteRecording.
 Result<Recording> ReadRecording(std::string_view text);
