@@ -9,4 +9,9 @@ namespace ember::app {
 // "fnv1a64-exe:" and sixteen hex digits; read once, then remembered.
 const std::string& BuildId();
 
+// Which game data the run plays on: "fnv1a64:" and the hash of every file under the asset
+// root (names and bytes, in name order) but the sounds, which change nothing a round does.
+// Read anew at each call: `--assets` may point elsewhere.
+std::string AssetsId();
+
 }  // namespace ember::app

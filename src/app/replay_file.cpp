@@ -165,6 +165,7 @@ std::string WriteRecording(const Recording& whole) {
   out << kMagic << ' ' << kReplayFormatVersion << '\n'
       << "game " << r.gameVersion << '\n'
       << "build " << r.buildId << '\n'
+      << "assets " << r.assetsId << '\n'
       << "seed " << r.seed << '\n'
       << "bot " << r.bot << '\n'
       << "scene " << r.scene << '\n'
@@ -200,6 +201,7 @@ Result<Recording> ReadRecording(std::string_view text) {
     kMagicLine,
     kGame,
     kBuild,
+    kAssets,
     kSeed,
     kBot,
     kScene,
@@ -242,17 +244,20 @@ Result<Recording> ReadRecording(std::string_view text) {
       }
       case kGame:
       case kBuild:
+      case kAssets:
       case kBot:
       case kScene: {
-        static constexpr std::string_view kNames[] = {"game", "build", "", "bot", "scene"};
+        static constexpr std::string_view kNames[] = {"game", "build", "assets",
+                                                      "",     "bot",   "scene"};
         std::string_view name = kNames[stage - kGame];
         if (!expect(name)) return bad("\"" + std::string(name) + "\" expected");
         std::string_view value = words.Rest();
         if (value.empty()) return bad("\"" + std::string(name) + "\" without a value");
-        std::string& field = stage == kGame    ? r.gameVersion
-                             : stage == kBuild ? r.buildId
-                             : stage == kBot   ? r.bot
-                                               : r.scene;
+        std::string& field = stage == kGame     ? r.gameVersion
+                             : stage == kBuild  ? r.buildId
+                             : stage == kAssets ? r.assetsId
+                             : stage == kBot    ? r.bot
+                                                : r.scene;
         field = value;
         break;
       }

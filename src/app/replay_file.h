@@ -8,6 +8,7 @@
 //   ember-replay 1                      the format and its version
 //   game 0.1.0                          the game's version
 //   build fnv1a64-exe:0123456789abcdef  which executable made it (see build_id.h)
+//   assets fnv1a64:0123456789abcdef     which game data it was played on (see build_id.h)
 //   seed 11                             the seed of the game's random numbers
 //   bot steady                          who played: a bot's name, or "player"
 //   scene Generator                     the game scene played
@@ -61,6 +62,7 @@ struct ReplayRound {
 struct Recording {
   std::string gameVersion;
   std::string buildId;
+  std::string assetsId;
   std::uint32_t seed = 0;
   std::string bot;
   std::string scene;

@@ -47,6 +47,7 @@ Recording NewRecording(std::uint32_t seed, std::string bot, std::string scene, d
   Recording r;
   r.gameVersion = EMBER_VERSION;
   r.buildId = BuildId();
+  r.assetsId = AssetsId();
   r.seed = seed;
   r.bot = std::move(bot);
   r.scene = std::move(scene);
@@ -80,6 +81,9 @@ Result<void> CheckPlayable(const Recording& r) {
     return Failure{"the recording was made by another build of ember (version " + r.gameVersion +
                    ", build " + r.buildId + "); this is version " + EMBER_VERSION + ", build " +
                    BuildId() + ", which would not play the same run"};
+  if (r.assetsId != AssetsId())
+    return Failure{"the recording was played on other game data (assets " + r.assetsId +
+                   "; these are " + AssetsId() + "), which would not play the same run"};
   return {};
 }
 

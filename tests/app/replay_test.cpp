@@ -181,6 +181,7 @@ TEST_F(Replay, ARecordingOfAnotherBuildIsRefused) {
   const Case cases[] = {
       {"build", [](Recording& x) { x.buildId = "fnv1a64-exe:0123456789abcdef"; }},
       {"version", [](Recording& x) { x.gameVersion = "0.0.1"; }},
+      {"assets", [](Recording& x) { x.assetsId = "fnv1a64:0123456789abcdef"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +191,9 @@ TEST_F(Replay, ARecordingOfAnotherBuildIsRefused) {
     WriteFile(file, WriteRecording(other));
     Result<Recording> loaded = LoadRecording(file.string());
     ASSERT_FALSE(loaded);
-    EXPECT_NE(loaded.error().find("another build"), std::string::npos) << loaded.error();
+    EXPECT_TRUE(loaded.error().find("another build") != std::string::npos ||
+                loaded.error().find("other game data") != std::string::npos)
+        << loaded.error();
     EXPECT_FALSE(ReplayHeadless(other));
   }
 }
@@ -199,7 +202,7 @@ TEST_F(Replay, ADamagedOrCutRecordingIsRefused) {
   const std::string whole = WriteRecording(RecordBot("random", 1, 4, 20));
   ASSERT_TRUE(ReadRecording(whole));
   std::vector<std::string> lines = Lines(whole);
-  const std::size_t inputLine = 12;  // the first input line after the header and the screen
+  const std::size_t inputLine = 13;  // the first input line after the header and the screen
   ASSERT_EQ(lines[inputLine].rfind("input ", 0), 0u) << lines[inputLine];
   std::string flipped = whole;
   flipped[whole.find(lines[inputLine]) + 6] ^= 1;  // another first frame index or key set
@@ -259,6 +262,7 @@ TEST(ReplayFile, FramesRoundTripThroughTheCompactFile) {
     Recording r;
     r.gameVersion = "1.2.3";
     r.buildId = "test";
+    r.assetsId = "test";
     r.bot = "player";
     r.scene = "Generator";
     r.maxSeconds = 300;
