@@ -1,7 +1,9 @@
 // `ember play` (and plain `ember`): the game in a window, on the start scene.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "app/command.h"
 #include "app/game_sounds.h"
 #include "app/play_again.h"
+#include "app/replay_run.h"
 #include "app/size_option.h"
 #include "app/start_scene.h"
 #include "flow/game_session.h"
@@ -39,6 +42,26 @@ struct PlayOptions {
   bool log = false;
   long frames = 0;  // 0: until the window is closed
   std::string size = "1280x720";
+  std::string record;
+};
+
+// A round a player starts but never ends is given up after an hour, as sim gives one up.
+constexpr double kRecordedRoundMaxSeconds = 3600;
+
+// While recording, the clock is read once per frame, in whole microseconds: everything that
+// asks for the time during the frame hears the same, and a replay on a simulated clock set to
+// the recorded readings hears it too.
+class FrameClock final : public ClockSource {
+ public:
+  double Now() override { return MicrosToSeconds(micros_); }
+  std::int64_t Latch() {
+    micros_ = std::max(micros_, static_cast<std::int64_t>(std::llround(steady_.Now() * 1e6)));
+    return micros_;
+  }
+
+ private:
+  SteadyClock steady_;
+  std::int64_t micros_ = 0;
 };
 
 [[noreturn]] void NoDisplay(const std::string& why) {
@@ -68,11 +91,8 @@ class StartupTimes {
   std::string text_;
 };
 
-void PlayInWindow(const PlayOptions& o) {
-  StartupTimes times;
-  // The sound files are read while the window opens (which waits on the display and the
-  // graphics driver).
-  std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
+// The window as the options and the stored settings ask for it.
+WindowOptions WindowFor(const PlayOptions& o) {
   WindowOptions wo;
   wo.driver = o.driver;
   if (!ParseSize(o.size, wo.width, wo.height)) {
@@ -82,7 +102,15 @@ void PlayInWindow(const PlayOptions& o) {
   wo.fullscreen = GameSession::Instance().GetFullscreen();
   if (Result<std::filesystem::path> icon = ResolveAssetPath("icons/ember.svg"))
     wo.iconFile = icon->string();
-  Result<std::unique_ptr<Window>> opened = Window::Open(wo);
+  return wo;
+}
+
+void PlayInWindow(const PlayOptions& o) {
+  StartupTimes times;
+  // The sound files are read while the window opens (which waits on the display and the
+  // graphics driver).
+  std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
+  Result<std::unique_ptr<Window>> opened = Window::Open(WindowFor(o));
   if (!opened) NoDisplay(opened.error());
   std::unique_ptr<Window> window = std::move(*opened);
   // F11 is remembered for the next start.
@@ -119,10 +147,59 @@ void PlayInWindow(const PlayOptions& o) {
   }
 }
 
+// Recording: the game scene on its own, round after round as `sim` plays them, with the
+// player at the keys. Each ended round rewrites the file with every round so far; a round the
+// window closes on before it ends is left out.
+void PlayRecorded(const PlayOptions& o) {
+  Result<std::unique_ptr<Window>> opened = Window::Open(WindowFor(o));
+  if (!opened) NoDisplay(opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
+  SdlInput sdl;
+  window->Attach(sdl);
+  auto owned = std::make_unique<FrameClock>();
+  FrameClock* clock = owned.get();
+  Engine engine(std::move(owned));
+  const unsigned seed = o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter());
+  Random::InitState(seed);
+  Window* w = window.get();
+  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
+  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+
+  Recording recording = NewRecording(seed, "player", kGameScene, kRecordedRoundMaxSeconds,
+                                     PlayerPrefs::GetFloat("highscore", 0));
+  std::unique_ptr<Bot> player = MakeRecordedPlayer(recording);
+  RoundRunner runner(engine, *player, seed);
+  if (Result<void> loaded = runner.LoadScene(kGameScene); !loaded) {
+    std::cerr << "ember play: " << loaded.error() << '\n';
+    throw CLI::RuntimeError(1);
+  }
+  long frame = 0;
+  PlayerFrames source;
+  source.poll = [&](InputState& held) {
+    sdl.Poll(held);
+    // The sound card opens behind the first frame, as when playing unrecorded.
+    if (frame == 1 && !audio->OpenDevice())
+      std::cerr << "ember play: no audio output (" << SDL_GetError()
+                << "); playing without sound\n";
+    const bool more = !sdl.quitRequested() && (o.frames <= 0 || frame < o.frames);
+    ++frame;
+    return more;
+  };
+  source.latch = [clock] { return clock->Latch(); };
+  int rounds = RecordPlayerRounds(runner, recording, source, [&] {
+    if (Result<void> saved = SaveRecording(o.record, recording); !saved)
+      std::cerr << "ember play: " << saved.error() << '\n';
+  });
+  if (rounds == 0) std::cerr << "ember play: no round ended, so nothing was recorded\n";
+}
+
 void RunPlay(const PlayOptions& o) {
   if (o.log) Debug::SetEchoLevel(LogLevel::Info);
   PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
-  PlayInWindow(o);  // the engine and the window are gone before SDL shuts down
+  if (o.record.empty())
+    PlayInWindow(o);
+  else
+    PlayRecorded(o);  // the engine and the window are gone before SDL shuts down
   PlayerPrefs::Save();
   SDL_Quit();
 }
@@ -145,6 +222,8 @@ void AddPlayCommand(CLI::App& app) {
       ->capture_default_str();
   cmd->add_option("--frames", o->frames, "Quit after this many frames (0: when the window closes)")
       ->capture_default_str();
+  cmd->add_option("--record", o->record,
+                  "Play the game scene on its own and record every round into this file");
   cmd->callback([o] { RunPlay(*o); });
 }
 

@@ -52,7 +52,11 @@ void RoundRunner::LoadPriceTable() {
 }
 
 void RoundRunner::Frame() {
-  driver_.Frame(engine_, kFrameSeconds);
+  if (frameFunction_)
+    frameFunction_(engine_, input_);
+  else
+    driver_.Frame(engine_, kFrameSeconds);
+  if (frameObserver_) frameObserver_(input_.state());
   gameSeconds_ += kFrameSeconds * Time::timeScale();
 }
 
@@ -97,6 +101,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   }
   if (finished_) result.outcome = level->LastRoundSucceeded() ? "finished" : "caught";
   result.stats.fixedSteps = engine_.fixedStepCount() - firstStep;
+  framesPlayed_ = result.stats.frames;
   result.distance = level->DistanceTraveled;
   result.pickups = level->PickupCount();
   result.stats.explosions = explosions_;

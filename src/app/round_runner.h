@@ -3,6 +3,7 @@
 // keys: restart, then frames until the round ends or a time limit passes. What a round did is
 // gathered into a RoundResult. Used by `ember sim` and the round benchmark.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,8 +61,18 @@ class RoundRunner {
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
   RoundResult PlayRound(int number, double maxSeconds);
-  // One frame with the bot at the keys.
+  // One frame with the bot at the keys (or whatever SetFrameFunction put there).
   void Frame();
+
+  // Runs each frame in the bot's place: a replay feeding recorded keys, a player at the
+  // window. The function holds the keys in `input` and runs exactly one engine frame.
+  using FrameFunction = std::function<void(Engine& engine, ScriptedInput& input)>;
+  void SetFrameFunction(FrameFunction function) { frameFunction_ = std::move(function); }
+  // Told after every frame the runner runs, with what that frame held (a recording).
+  using FrameObserver = std::function<void(const InputState& held)>;
+  void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+  // Frames run by PlayRound in the round it played last.
+  long long framesPlayed() const { return framesPlayed_; }
 
   double gameSecondsSimulated() const { return gameSeconds_; }
 
@@ -83,6 +94,9 @@ class RoundRunner {
   std::vector<const PriceTableItem*> priceTable_;
   int lastSeenObjectId_ = 0;
   double gameSeconds_ = 0;
+  FrameFunction frameFunction_;
+  FrameObserver frameObserver_;
+  long long framesPlayed_ = 0;
   // Per round: when the round clock started (game time) and what the flame last did.
   bool roundStarted_ = false;
   double roundStartTime_ = 0;

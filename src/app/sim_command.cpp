@@ -15,11 +15,12 @@
 #include <string>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "app/bots.h"
 #include "app/command.h"
+#include "app/replay_run.h"
+#include "app/round_json.h"
 #include "app/round_runner.h"
+#include "app/temporary_settings.h"
 #include "diagnostics/profiler.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -41,6 +42,7 @@ struct SimOptions {
   std::string trace;
   std::string scene = "Generator";
   bool log = false;
+  std::string record;  // a folder: one recording per round
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -54,67 +56,6 @@ class ProfilerProbe final : public FrameProbe {
   void Begin(const char* scope) override { Profiler::Begin(scope); }
   void End() override { Profiler::End(); }
 };
-
-// A settings file of the run's own, so that a simulated round never touches the player's
-// record. Removed with its folder at the end.
-class TemporarySettings {
- public:
-  TemporarySettings() {
-    std::error_code ec;
-    dir_ = fs::temp_directory_path(ec) / ("ember-sim-" + std::to_string(getpid()));
-    fs::remove_all(dir_, ec);
-    if (!fs::create_directories(dir_, ec))
-      Fail("cannot make a folder for the settings: " + ec.message());
-  }
-  ~TemporarySettings() {
-    PlayerPrefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  TemporarySettings(const TemporarySettings&) = delete;
-  TemporarySettings& operator=(const TemporarySettings&) = delete;
-  fs::path file() const { return dir_ / "settings.json"; }
-
- private:
-  fs::path dir_;
-};
-
-// Three decimals are plenty for distances and times, and keep the lines short.
-double Rounded(double value) {
-  return std::round(value * 1000) / 1000;
-}
-
-nlohmann::ordered_json ToJson(const RoundResult& r) {
-  nlohmann::ordered_json j;
-  j["round"] = r.round;
-  j["seed"] = r.seed;
-  j["bot"] = r.bot;
-  j["outcome"] = r.outcome;
-  j["distance"] = Rounded(r.distance);
-  j["seconds"] = Rounded(r.seconds);
-  j["fires"] = r.fires;
-  j["pickups"] = r.pickups;
-  j["record"] = Rounded(r.record);
-  j["sections"] = r.sections;
-  if (r.texts) {
-    j["texts"] = {{"title", r.texts->title},
-                  {"distance", r.texts->distance},
-                  {"record", r.texts->record},
-                  {"cost", r.texts->cost},
-                  {"item", r.texts->item.value_or("")}};
-  } else {
-    j["texts"] = nullptr;
-  }
-  j["stats"] = {{"boosts", r.stats.boosts},
-                {"explosions", r.stats.explosions},
-                {"sprinklerHits", r.stats.sprinklerHits},
-                {"tilesBurned", r.stats.tilesBurned},
-                {"tilesExtinguished", r.stats.tilesExtinguished},
-                {"chunksBuilt", r.stats.chunksBuilt},
-                {"fixedSteps", r.stats.fixedSteps},
-                {"frames", r.stats.frames}};
-  return j;
-}
 
 void PrintTableHeader() {
   std::cout << std::left << std::setw(6) << "round" << std::setw(9) << "outcome" << std::right
@@ -179,7 +120,11 @@ void RunSim(const SimOptions& o) {
 
   Debug::SetEchoLevel(o.log ? LogLevel::Info : LogLevel::Warning);  // problems always show
   std::unique_ptr<TemporarySettings> temporary;
-  if (o.settings.empty()) temporary = std::make_unique<TemporarySettings>();
+  if (o.settings.empty()) {
+    auto made = TemporarySettings::Make("ember-sim");
+    if (!made) Fail(made.error());
+    temporary = std::move(*made);
+  }
   PlayerPrefs::Open(o.settings.empty() ? temporary->file() : fs::path(o.settings));
 
   const auto wallStart = std::chrono::steady_clock::now();
@@ -193,15 +138,34 @@ void RunSim(const SimOptions& o) {
       engine.SetFrameProbe(&probe);
     }
     RoundRunner runner(engine, *bot, o.seed);
+    // A recording of round N holds every frame from the scene's load to N's end: a round
+    // begins where the one before left the game.
+    std::optional<Recording> recording;
+    if (!o.record.empty()) {
+      std::error_code ec;
+      fs::create_directories(o.record, ec);
+      if (ec) Fail("cannot make the folder " + o.record + ": " + ec.message());
+      recording = NewRecording(o.seed, bot->name(), o.scene, o.maxSeconds,
+                               PlayerPrefs::GetFloat("highscore", 0));
+      recording->frameSeconds = RoundRunner::kFrameSeconds;
+      runner.SetFrameObserver(
+          [&recording](const InputState& held) { recording->AddFrame(SeenFrame(held)); });
+    }
     if (Result<void> loaded = runner.LoadScene(o.scene); !loaded) Fail(loaded.error());
 
     bool progress = o.rounds > 1 && isatty(STDERR_FILENO);
     if (!o.json) PrintTableHeader();
     for (int round = 1; round <= o.rounds; ++round) {
       RoundResult result = runner.PlayRound(round, o.maxSeconds);
+      if (recording) {
+        recording->EndRound(round, runner.framesPlayed(), RoundJsonLine(result));
+        fs::path file = fs::path(o.record) / ("round-" + std::to_string(round) + ".replay");
+        if (Result<void> saved = SaveRecording(file.string(), *recording); !saved)
+          Fail(saved.error());
+      }
       if (progress) std::cerr << "\r\033[K" << std::flush;  // the row takes the bar's line
       if (o.json)
-        std::cout << ToJson(result).dump() << '\n';
+        std::cout << RoundJsonLine(result) << '\n';
       else
         PrintTableRow(result);
       if (progress) ShowProgress(round, o.rounds);
@@ -236,6 +200,8 @@ void AddSimCommand(CLI::App& app) {
   cmd->add_option("--trace", o->trace, "Write a trace-event JSON file of every frame and step");
   cmd->add_option("--scene", o->scene, "Game scene to play")->capture_default_str();
   cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
+  cmd->add_option("--record", o->record,
+                  "Write a recording of every round into this folder (round-N.replay)");
   cmd->callback([o] { RunSim(*o); });
 }
 
