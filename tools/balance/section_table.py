@@ -59,8 +59,10 @@ def main():
     print(f"{'section':<22}{'entered':>8}{'ended':>7}{'median m':>10}{'fires':>8}"
           f"{'explosions':>12}{'soakings':>10}")
     for name, entered, ended, median, fires, explosions, soakings in table(rounds):
-        m = f"{median:.0f}" if median is not None else "-"
-        print(f"{name:<22}{entered:>8}{ended:>7}{m:>10}{fires:>8.1f}{explosions:>12.1f}"
+        if not ended:
+            print(f"{name:<22}{entered:>8}{ended:>7}{'-':>10}{'-':>8}{'-':>12}{'-':>10}")
+            continue
+        print(f"{name:<22}{entered:>8}{ended:>7}{median:>10.0f}{fires:>8.1f}{explosions:>12.1f}"
               f"{soakings:>10.1f}")
 
 

@@ -277,7 +277,7 @@ def write_sprites():
         S.acoustic_panels(S.darker(c[3], 1.1)), 300, 620, 1.0)))
     c = ROOMS["Woodwork"]
     write("sprites/WallWoodwork.svg", S.wall_layer(c[3], c[4], extra=S.embed(
-        S.tool_board(), 360, 170, 0.9) + "".join(S.embed(S.workbench(), x, 780, 1.0)
+        S.tool_board(), 388, 180, 0.75) + "".join(S.embed(S.workbench(), x, 780, 1.0)
                                                    for x in (60, 680))))
     write("sprites/Bookshelf.svg", S.tall_shelf())
     write("sprites/Globe.svg", S.globe())
