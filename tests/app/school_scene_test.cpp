@@ -84,9 +84,18 @@ TEST_F(SchoolScene, EverySectionHasItsOwnRoomAndTheLastOneIsTheWayOut) {
     reds.insert(s.LightColor.r * 10 + s.LightColor.b);
     EXPECT_GE(s.Chunks.size(), 3u) << s.SectionName;
     EXPECT_FALSE(s.Branches.empty()) << s.SectionName;
+    // Its stairs take the flame up or down a floor.
+    bool movesTheLane = false;
+    for (const Ref<ChunkDescription>& branch : s.Branches)
+      for (auto& lane : branch->lanes)
+        movesTheLane = movesTheLane || std::abs(lane->transform().position().y -
+                                                branch->transform().position().y) > 0.5f;
+    EXPECT_TRUE(movesTheLane) << s.SectionName;
   }
-  EXPECT_EQ(names, (std::set<std::string>{"Korridoren", "Klassrum", "Matsalen"}));
-  EXPECT_EQ(reds.size(), 3u);  // each room its own light
+  EXPECT_EQ(names,
+            (std::set<std::string>{"Korridoren", "Klassrum", "Matsalen", "Biblioteket", "Kemisalen",
+                                   "Gymnastiksalen", "Musiksalen", "Slöjdsalen"}));
+  EXPECT_EQ(reds.size(), names.size());  // each room its own light
   EXPECT_GE(generator->SectionStart.size(), 2u);
   for (const Ref<ChunkDescription>& chunk : exit.Section->Chunks)
     EXPECT_FALSE(chunk->gameObject()->GetComponentsInChildren<TriggerFinish>(true).empty())

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the first school building into assets/: its sprites, chunk and background templates,
-the three sections and the game scene "Generator". Run from the repository root:
+"""Writes the school building into assets/: its sprites, chunk and background templates, the
+rooms' sections and the game scene "Generator". Run from the repository root:
     python3 tools/school/build_school.py
 The files it writes are ordinary data files; edit them by hand or change this script and run it
 again (it overwrites only the files it makes)."""
@@ -30,7 +30,8 @@ SLAB = 0.7
 # burn or stop the spray in mid-air.
 FLAMMABLE_LAYER = 10
 FLAMMABLE_MASK = 1 << FLAMMABLE_LAYER
-BURNS = {"SchoolDesk", "LongTable", "Bookcase", "Beam"}
+BURNS = {"SchoolDesk", "LongTable", "Bookcase", "Beam", "Bookshelf", "Workbench", "Piano",
+         "VaultingBox", "Planks"}
 
 
 STONE = {"CeilingStep", "CeilingLamp"}
@@ -67,7 +68,9 @@ def sprite(name, order=0, layer=None, color=None):
 # Furniture and loose props cast shadows from the flame's light through an extruded copy of
 # their outline; floors, ceilings and walls do not (they would darken whole rooms).
 SHADOW = {"type": "ExtrudeSprite"}
-FURNITURE = {"Locker", "Bookcase", "SchoolDesk", "LongTable", "Counter", "Beam"}
+FURNITURE = {"Locker", "Bookcase", "SchoolDesk", "LongTable", "Counter", "Beam", "Bookshelf",
+             "LabBench", "FumeHood", "VaultingBox", "Piano", "DrumKit", "Workbench", "BandSaw",
+             "Planks"}
 
 
 def solid(name, pos, sprite_name, size, order=1, offset=None):
@@ -235,6 +238,11 @@ ROOMS = {
     "Corridor": ("#3b4a5a", "#324050", "#2c3846", "#2f3d4d", "#3d4d5f"),
     "Classroom": ("#3f5150", "#354645", "#2e3c3c", "#33494a", "#40595a"),
     "DiningHall": ("#4d5054", "#43464a", "#383b40", "#45494f", "#575c62"),
+    "Library": ("#4a4458", "#403b4d", "#332f40", "#3b3650", "#4d4764"),
+    "Chemistry": ("#4c4e56", "#42444b", "#363840", "#4a4448", "#5c5458"),
+    "Gym": ("#5a5048", "#4e453e", "#343c44", "#3e4a54", "#4e5c68"),
+    "Music": ("#4e4452", "#433a47", "#33303a", "#3e3848", "#504860"),
+    "Woodwork": ("#524a40", "#473f37", "#383630", "#45443e", "#58564e"),
 }
 
 
@@ -254,6 +262,40 @@ def write_sprites():
     c = ROOMS["DiningHall"]
     write("sprites/WallDiningHall.svg",
           S.wall_layer(c[3], c[4], boards=((420, 160, "#6a6350"),)))
+    c = ROOMS["Library"]
+    write("sprites/WallLibrary.svg", S.wall_layer(c[3], c[4], extra="".join(
+        S.embed(S.tall_shelf(S.darker(c[3], 0.9)), x, 600, 0.9) for x in (30, 410, 790))))
+    c = ROOMS["Chemistry"]
+    write("sprites/WallChemistry.svg", S.wall_layer(c[3], c[4], extra=S.embed(
+        S.periodic_chart(), 420, 200, 0.55) + S.embed(S.alarm_lamp(), 470, 40, 1.2) + "".join(
+        S.embed(S.lab_bench(), x, 700, 0.8) for x in (60, 700))))
+    c = ROOMS["Gym"]
+    write("sprites/WallGym.svg", S.wall_layer(c[3], c[4], extra="".join(
+        S.embed(S.wall_bars(), x, 440, 0.9) for x in (40, 280, 720)) + S.embed(
+        S.basketball_hoop(), 440, 300, 0.9)))
+    c = ROOMS["Music"]
+    write("sprites/WallMusic.svg", S.wall_layer(c[3], c[4], window=False, extra="".join(
+        S.embed(S.acoustic_panels(), x, 150, 1.0) for x in (60, 540)) + S.embed(
+        S.acoustic_panels(S.darker(c[3], 1.1)), 300, 620, 1.0)))
+    c = ROOMS["Woodwork"]
+    write("sprites/WallWoodwork.svg", S.wall_layer(c[3], c[4], extra=S.embed(
+        S.tool_board(), 388, 180, 0.75) + "".join(S.embed(S.workbench(), x, 780, 1.0)
+                                                   for x in (60, 680))))
+    write("sprites/Bookshelf.svg", S.tall_shelf())
+    write("sprites/Globe.svg", S.globe())
+    write("sprites/LabBench.svg", S.lab_bench())
+    write("sprites/FumeHood.svg", S.fume_hood())
+    write("sprites/AlarmLamp.svg", S.alarm_lamp())
+    write("sprites/VaultingBox.svg", S.vaulting_box())
+    write("sprites/GymMat.svg", S.gym_mat())
+    write("sprites/BasketballHoop.svg", S.basketball_hoop())
+    write("sprites/Ball.svg", S.ball())
+    write("sprites/Piano.svg", S.piano())
+    write("sprites/DrumKit.svg", S.drum_kit())
+    write("sprites/MusicStand.svg", S.music_stand())
+    write("sprites/Workbench.svg", S.workbench())
+    write("sprites/BandSaw.svg", S.band_saw())
+    write("sprites/Planks.svg", S.planks())
     write("sprites/NightSky.svg", S.night_sky())
     write("sprites/CrateBox.svg", S.crate())
     write("sprites/Chair.svg", S.chair())
@@ -328,6 +370,12 @@ def write_props():
             sprite("Stool", 3), SHADOW,
             {"type": "Rigidbody2D", "mass": 0.3, "sleepMode": "StartAsleep"},
             {"type": "BoxCollider2D", "size": [0.7, 0.7]}]})
+    # A ball from the gym's trolley: rubber, it rolls and does not burn.
+    write_json("templates/props/Ball.json", {
+        "name": "Ball", "components": [
+            sprite("Ball", 3),
+            {"type": "Rigidbody2D", "mass": 0.2, "sleepMode": "StartAsleep"},
+            {"type": "CircleCollider2D", "radius": 0.3, "friction": 0.3, "bounciness": 0.5}]})
     # The pickup: a matchbox that drifts away from the flame until it is caught. It bobs 2
     # units down and up, so a row placed in the middle of a room stays inside it.
     write_json("templates/props/Matchbox.json", {
@@ -463,11 +511,183 @@ def dining_chunks():
     }
 
 
-def stair_branch(name, rise):
-    """A stairwell 30 units long that moves the lane by `rise` (+2 up, -2 down). Its second lane
-    marker stands more than 15 units before its right edge, so the chunk after it is built at
-    the new height."""
-    room = "Corridor"
+VIOLET_LAMP = [0.82, 0.7, 1, 1]
+RED_LAMP = [1, 0.4, 0.34, 1]
+WHITE_LAMP = [0.86, 0.95, 1, 1]
+PINK_LAMP = [1, 0.72, 0.9, 1]
+AMBER_LAMP = [1, 0.8, 0.58, 1]
+
+
+def library_chunks():
+    """The library: tall bookcases on the floor and a gallery of shelves hanging from the
+    ceiling, reading tables, curtains; quiet, few hazards, many books to burn."""
+    room = "Library"
+    return {
+        "BibliotekHyllor": chunk("BibliotekHyllor", floor_and_ceiling(room) + [
+            solid("Bookshelf", [-2, on_floor(3.4)], "Bookshelf", [1.92, 3.32]),
+            solid("Bookshelf2", [3, on_floor(3.4)], "Bookshelf", [1.92, 3.32]),
+            lamp([0.5, CEILING - 0.35], VIOLET_LAMP, 0.6),
+            *pickups(-2.8, 1.6, 3),
+            lane()]),
+        "BibliotekLasbord": chunk("BibliotekLasbord", floor_and_ceiling(room) + [
+            solid("Table", [0, on_floor(1.2)], "LongTable", TABLE),
+            decor("Globe", [0.9, on_floor(1.2) + 0.95], "Globe", 2),
+            loose("props/Chair", [-2.6, CHAIR_Y]),
+            loose("props/Chair", [2.6, CHAIR_Y]),
+            curtain(4.3),
+            sprinkler(-1.5),
+            lane()]),
+        "BibliotekGalleri": chunk("BibliotekGalleri", floor_and_ceiling(room) + [
+            solid("Gallery", [-1.5, under_ceiling(3.0)], "Bookshelf", [1.92, 3.0]),
+            solid("Bookcase", [2.5, on_floor(2.5)], "Bookcase", [1.92, 2.42]),
+            notice_board(-3.8, 0.6),
+            *pickups(-2.5, -0.4, 3),
+            lane()]),
+        "BibliotekLasesal": chunk("BibliotekLasesal", floor_and_ceiling(room) + [
+            solid("Desk", [-2.5, on_floor(1.2)], "SchoolDesk", DESK),
+            loose("props/Chair", [-1.1, CHAIR_Y]),
+            solid("Bookshelf", [2.2, on_floor(3.4)], "Bookshelf", [1.92, 3.32]),
+            curtain(-4.4),
+            lamp([-2.5, CEILING - 0.35], VIOLET_LAMP, 0.6),
+            lane()]),
+    }
+
+
+def chemistry_chunks():
+    """The chemistry lab: stone-topped benches, fume hoods hanging from the ceiling, and the gas
+    tubes for the burners everywhere; sprinklers over the benches."""
+    room = "Chemistry"
+    return {
+        "KemiBank": chunk("KemiBank", floor_and_ceiling(room) + [
+            solid("Bench", [-1.5, on_floor(1.6)], "LabBench", [2.92, 1.2], 1, offset=[0, -0.2]),
+            gas_tube(1.4),
+            loose("props/Crate", [3.6, CRATE_Y]),
+            lamp([-1.5, CEILING - 0.35], RED_LAMP, 0.6),
+            lane()]),
+        "KemiDragskap": chunk("KemiDragskap", floor_and_ceiling(room) + [
+            solid("Hood", [0, under_ceiling(2.6)], "FumeHood", [1.9, 2.5]),
+            gas_tube(-3.2),
+            gas_tube(3.0, lying=True),
+            *pickups(-1, -0.4, 3),
+            lane()]),
+        "KemiBrannare": chunk("KemiBrannare", floor_and_ceiling(room) + [
+            gas_tube(-2.7, name="GasTube"),
+            gas_tube(-2.0, name="GasTube2"),
+            solid("Bench", [2.5, on_floor(1.6)], "LabBench", [2.92, 1.2], 1, offset=[0, -0.2]),
+            sprinkler(2.5),
+            notice_board(0.4, 1.8),
+            lane()]),
+        "KemiLarm": chunk("KemiLarm", floor_and_ceiling(room) + [
+            {"name": "Alarm", "position": [-3, 3.2], "components": [sprite("AlarmLamp", 0)],
+             "children": [{"name": "Light", "position": [0, -0.3], "components": [
+                 {"type": "Light", "color": RED_LAMP, "intensity": 0.8, "range": 4}]}]},
+            solid("Lockers", [-1, on_floor(2.6)], "Locker", [1.8, 2.5], 1),
+            gas_tube(2.2, lying=True),
+            sprinkler(3.0),
+            *pickups(1.5, 1.4, 3),
+            lane()]),
+    }
+
+
+def gym_chunks():
+    """The gym: the vaulting box and mats on the floor, and air that pushes: vents in the floor
+    and big fans; a fast room."""
+    room = "Gym"
+    return {
+        "GymPlint": chunk("GymPlint", floor_and_ceiling(room) + [
+            decor("Mat", [-1, on_floor(0.4)], "GymMat", 1),
+            solid("Box", [0.5, on_floor(1.4)], "VaultingBox", [1.56, 1.36]),
+            fan(-4, force=3.5),
+            *pickups(-0.5, 0.8, 3),
+            loose("props/Ball", [3, on_floor(0.6)]),
+            lane()]),
+        "GymTrumma": chunk("GymTrumma", floor_and_ceiling(room) + [
+            vent(-3, force=4),
+            vent(1.5, force=4, name="Vent2"),
+            *pickups(-2.2, 2.6, 4, 0.9),
+            loose("props/Ball", [3.6, on_floor(0.6)]),
+            lamp([-0.8, CEILING - 0.35], WHITE_LAMP, 0.6),
+            lane()]),
+        "GymRibbstol": chunk("GymRibbstol", floor_and_ceiling(room) + [
+            solid("Beam", [1, CEILING - 1.5], "Beam", [0.92, 3]),
+            fan(-4, force=4),
+            decor("Mat", [2.5, on_floor(0.4)], "GymMat", 1),
+            sprinkler(3.5),
+            loose("props/Ball", [-1.5, on_floor(0.6)]),
+            lane()]),
+        "GymKorg": chunk("GymKorg", floor_and_ceiling(room) + [
+            decor("Hoop", [0, 2.2], "BasketballHoop", 0),
+            vent(-2, force=3.5),
+            fan(1.6, force=3.5),
+            notice_board(-4, 1.2),
+            lane()]),
+    }
+
+
+def music_chunks():
+    """The music room: the piano, the drum kit, music stands and heavy curtains."""
+    room = "Music"
+    return {
+        "MusikPiano": chunk("MusikPiano", floor_and_ceiling(room) + [
+            solid("Piano", [-1.5, on_floor(1.9)], "Piano", [2.12, 1.86]),
+            loose("props/Stool", [0.4, on_floor(0.72)]),
+            curtain(4.3),
+            lamp([-1.5, CEILING - 0.35], PINK_LAMP, 0.6),
+            *pickups(1.5, 0.4, 3),
+            lane()]),
+        "MusikTrummor": chunk("MusikTrummor", floor_and_ceiling(room) + [
+            solid("Drums", [2, on_floor(1.6)], "DrumKit", [1.76, 1.3], 1, offset=[0, -0.15]),
+            decor("Stand", [-2.5, on_floor(1.5)], "MusicStand", 1),
+            decor("Stand2", [-1.2, on_floor(1.5)], "MusicStand", 1),
+            notice_board(-1.8, 2.0),
+            sprinkler(-1.8),
+            lane()]),
+        "MusikNotstall": chunk("MusikNotstall", floor_and_ceiling(room) + [
+            curtain(-4.4),
+            solid("Beam", [-1, CEILING - 1.5], "Beam", [0.92, 3]),
+            decor("Stand", [1.2, on_floor(1.5)], "MusicStand", 1),
+            loose("props/Chair", [2.4, CHAIR_Y]),
+            loose("props/Chair", [3.6, CHAIR_Y]),
+            *pickups(0.5, -0.6, 3),
+            lane()]),
+    }
+
+
+def woodwork_chunks():
+    """The woodwork room: benches, stacks of planks and crates of timber that all burn, the band
+    saw of steel, and a gas tube for the soldering."""
+    room = "Woodwork"
+    return {
+        "SlojdHyvelbank": chunk("SlojdHyvelbank", floor_and_ceiling(room) + [
+            solid("Bench", [-1.5, on_floor(1.2)], "Workbench", [2.32, 1.16]),
+            solid("Planks", [2.5, on_floor(0.6)], "Planks", [1.92, 0.56]),
+            loose("props/Crate", [2.2, on_floor(1.0) + 0.6]),
+            lamp([0, CEILING - 0.35], AMBER_LAMP, 0.6),
+            *pickups(-2.5, 0.6, 3),
+            lane()]),
+        "SlojdSag": chunk("SlojdSag", floor_and_ceiling(room) + [
+            solid("Saw", [0.5, on_floor(2.4)], "BandSaw", [1.0, 2.36]),
+            loose("props/Crate", [-3, CRATE_Y]),
+            loose("props/Crate", [-2, CRATE_Y]),
+            gas_tube(3.2, lying=True),
+            sprinkler(-2.5),
+            lane()]),
+        "SlojdVirke": chunk("SlojdVirke", floor_and_ceiling(room) + [
+            solid("Planks", [-2.5, on_floor(0.6)], "Planks", [1.92, 0.56]),
+            loose("props/Crate", [-2.8, on_floor(1.0) + 0.6]),
+            loose("props/Crate", [-1.8, on_floor(1.0) + 0.6]),
+            solid("Beam", [2, CEILING - 1.5], "Beam", [0.92, 3]),
+            solid("Bench", [2.5, on_floor(1.2)], "Workbench", [2.32, 1.16]),
+            notice_board(0, 1.6),
+            lane()]),
+    }
+
+
+def stair_branch(name, rise, room="Corridor", light=None):
+    """A stairwell 30 units long that moves the lane by `rise` (+2 up, -2 down), with the floors
+    and ceilings of `room`. Its second lane marker stands more than 15 units before its right
+    edge, so the chunk after it is built at the new height."""
+    light = light or BLUE_LAMP
     up = rise > 0
     children = [solid("Floor", [0, FLOOR - SLAB / 2], f"Floor{room}", [10, SLAB], 0)]
     # Steps between x = 5 and 10, one unit each.
@@ -503,7 +723,7 @@ def stair_branch(name, rise):
     # A ventilation shaft in the stairwell: before the steps going up, it lifts the flame
     # towards the upper floor; on the lower landing going down, it throws it back up.
     children.append(vent(2.5) if up else vent(17, y=rise))
-    children += [lamp([14, CEILING + rise - 0.35], BLUE_LAMP, 0.6),
+    children += [lamp([14, CEILING + rise - 0.35], light, 0.6),
                  lane("Lane", (0, 0)), lane("NewLane", (8, rise))]
     return chunk(name, children, left=-5, right=25, lanes=("Lane", "NewLane"))
 
@@ -538,10 +758,17 @@ def exit_chunk():
 
 def write_chunks():
     all_chunks = {}
-    for group in (corridor_chunks(), classroom_chunks(), dining_chunks()):
+    for group in (corridor_chunks(), classroom_chunks(), dining_chunks(), library_chunks(),
+                  chemistry_chunks(), gym_chunks(), music_chunks(), woodwork_chunks()):
         all_chunks.update(group)
     all_chunks["TrapphusUpp"] = stair_branch("TrapphusUpp", 2)
     all_chunks["TrapphusNer"] = stair_branch("TrapphusNer", -2)
+    # The rooms further in each have their own stairs, in their own floors and light.
+    for prefix, room, light in (("Bibliotek", "Library", VIOLET_LAMP),
+                                ("Kemi", "Chemistry", RED_LAMP), ("Gym", "Gym", WHITE_LAMP),
+                                ("Musik", "Music", PINK_LAMP), ("Slojd", "Woodwork", AMBER_LAMP)):
+        for suffix, rise in (("TrappaUpp", 2), ("TrappaNer", -2)):
+            all_chunks[prefix + suffix] = stair_branch(prefix + suffix, rise, room, light)
     all_chunks["Utgang"] = exit_chunk()
     for name, data in all_chunks.items():
         write_json(f"templates/chunks/{name}.json", data)
@@ -559,7 +786,9 @@ def layer(name, picture, order, sky):
 
 def write_backgrounds():
     for name, wall in (("Korridoren", "WallCorridor"), ("Klassrum", "WallClassroom"),
-                       ("Matsalen", "WallDiningHall")):
+                       ("Matsalen", "WallDiningHall"), ("Biblioteket", "WallLibrary"),
+                       ("Kemisalen", "WallChemistry"), ("Gymnastiksalen", "WallGym"),
+                       ("Musiksalen", "WallMusic"), ("Slojdsalen", "WallWoodwork")):
         write_json(f"templates/backgrounds/{name}.json", {
             "name": f"{name}Bakgrund", "children": [
                 layer("Sky", "NightSky", -20, True), layer("Wall", wall, -10, False)]})
@@ -579,6 +808,22 @@ SECTIONS = {
     "Matsalen": dict(numbered=False, colour=[1, 0.86, 0.48, 1], intensity=1.35, speed="Fast",
                      chunks=["MatsalBord", "MatsalDisk", "MatsalPelare", "MatsalKok"],
                      branches=STAIRS),
+    "Biblioteket": dict(numbered=False, colour=[0.74, 0.6, 1, 1], intensity=1.2, speed="Slow",
+                        chunks=["BibliotekHyllor", "BibliotekLasbord", "BibliotekGalleri",
+                                "BibliotekLasesal"],
+                        branches=["BibliotekTrappaUpp", "BibliotekTrappaNer"]),
+    "Kemisalen": dict(numbered=False, colour=[1, 0.42, 0.38, 1], intensity=1.3, speed="Normal",
+                      chunks=["KemiBank", "KemiDragskap", "KemiBrannare", "KemiLarm"],
+                      branches=["KemiTrappaUpp", "KemiTrappaNer"]),
+    "Gymnastiksalen": dict(numbered=False, colour=[0.72, 0.92, 1, 1], intensity=1.4,
+                           speed="Fast", chunks=["GymPlint", "GymTrumma", "GymRibbstol", "GymKorg"],
+                           branches=["GymTrappaUpp", "GymTrappaNer"]),
+    "Musiksalen": dict(numbered=False, colour=[1, 0.6, 0.86, 1], intensity=1.2, speed="Normal",
+                       chunks=["MusikPiano", "MusikTrummor", "MusikNotstall"],
+                       branches=["MusikTrappaUpp", "MusikTrappaNer"]),
+    "Slöjdsalen": dict(numbered=False, colour=[0.96, 0.68, 0.46, 1], intensity=1.15, speed="Slow",
+                       chunks=["SlojdHyvelbank", "SlojdSag", "SlojdVirke"],
+                       branches=["SlojdTrappaUpp", "SlojdTrappaNer"], file="Slojdsalen"),
     # The last room: the entrance hall and the door out. No stairs before it, so the exit
     # follows the last room directly, at whatever height the flame has reached.
     "Utgången": dict(numbered=False, colour=[0.82, 0.9, 1, 1], intensity=1.2, speed="Normal",
@@ -597,21 +842,24 @@ def write_sections():
             "LightColor": s["colour"], "Intensity": s["intensity"], "Speed": s["speed"]}})
 
 
-# Where the way out begins: the last section, whose chunk holds the exit and the finish line.
-FINISH_AT = 600
+# The school from the entrance on, room by room, each with its length: every room comes at
+# least once, the fast ones early, while the fire wall is still slower than the flame there.
+# Deeper in, the speed scale lets the wall gain in normal rooms and the slow ones give a little
+# room to breathe; the last rooms are short, so where the wall catches up differs from round to
+# round. The way out begins where the last room ends, at FINISH_AT.
+ROUTE = [("Korridoren", 60), ("Klassrum", 70), ("Matsalen", 80), ("Biblioteket", 80),
+         ("Gymnastiksalen", 90), ("Korridoren", 80), ("Kemisalen", 90), ("Musiksalen", 90),
+         ("Slöjdsalen", 90), ("Klassrum", 90), ("Kemisalen", 50), ("Biblioteket", 40),
+         ("Musiksalen", 50), ("Slöjdsalen", 40)]
+FINISH_AT = sum(length for _, length in ROUTE)
 
 
 def arrangement():
-    """The school from the entrance on: corridor, classroom, dining hall, again and again, the
-    rooms a little longer the further in, until the way out at FINISH_AT."""
-    order = ["Korridoren", "Klassrum", "Matsalen", "Korridoren", "Klassrum", "Korridoren",
-             "Matsalen"]
-    out, start, i = [], 0, 0
-    while start < FINISH_AT:
-        name = order[i % len(order)]
-        out.append({"Start": start, "Section": {"asset": f"data/sections/{name}"}})
-        start += 60 + 10 * min(i, 6)
-        i += 1
+    out, start = [], 0
+    for name, length in ROUTE:
+        file = SECTIONS[name].get("file", name)
+        out.append({"Start": start, "Section": {"asset": f"data/sections/{file}"}})
+        start += length
     out.append({"Start": FINISH_AT, "Section": {"asset": "data/sections/Utgangen"}})
     return out
 
@@ -623,13 +871,13 @@ def arrangement():
 # after a minute, 12 after two), beyond that the drag holds it back.
 VELOCITY_TO_DRAG = [(0, 1.0), (10, 1.1), (16, 1.4), (25, 2.2), (40, 3.5)]
 
-# The speed scale grows by half in a minute of play. The fire wall's goal advances at the
+# The speed scale grows by 48 % in a minute of play. The fire wall's goal advances at the
 # room's speed less 4, times the scale once more, so it falls behind at first and then gains:
-# in a fast room (the dining hall) after about 50 s, in a normal one after 70 s, in a slow one
-# after 100 s. Every fire the flame sets pulls the wall up behind it, so it catches most flames
-# in the second dining hall (from 510 m); `ember sim --rounds 20 --seed 11` ends 16 rounds
-# caught there after 70 to 80 s and 4 at the exit (FINISH_AT).
-SPEED_SCALE_AT_60_SECONDS = 1.5
+# in a fast room after about a minute, in a normal one after 80 s, in a slow one after two
+# minutes. Every fire the flame sets pulls the wall up behind it. With the route above the
+# steady bot is caught from about 850 m on, in the last four rooms, and about one round in
+# eight gets out: `ember sim --rounds 200 --seed 1 --json | python3 tools/balance/section_table.py`.
+SPEED_SCALE_AT_60_SECONDS = 1.48
 
 
 def write_scene():

@@ -78,8 +78,17 @@ def floor_strip(fill, line):
     return svg(1000, 70, body)
 
 
-def wall_layer(wall, trim, window=True, lockers=None, boards=None):
-    """One repeat (10 units) of a room's back wall; windows are holes the sky shows through."""
+def embed(picture, x, y, scale=1.0):
+    """Another sprite's shapes, placed on a bigger picture at (x, y)."""
+    inner = picture[picture.index(">\n") + 2:picture.rindex("</svg>")]
+    if inner.startswith("<defs>"):
+        inner = inner[inner.index("</defs>") + 8:]
+    return f'<g transform="translate({x} {y}) scale({scale})">\n{inner}</g>\n'
+
+
+def wall_layer(wall, trim, window=True, lockers=None, boards=None, extra=""):
+    """One repeat (10 units) of a room's back wall; windows are holes the sky shows through.
+    `extra` is drawn over the wall (shelves, charts, panels painted in one room only)."""
     w, h = 1000, 950
     body = ""
     # The wall as a frame around two window holes (drawn as an even-odd path).
@@ -111,7 +120,7 @@ def wall_layer(wall, trim, window=True, lockers=None, boards=None):
             for vy in (630, 646, 662):
                 body += f'<rect x="{lx + 18}" y="{vy}" width="56" height="6" rx="3" fill="{darker(lockers[2], 0.6)}"/>\n'
             body += f'<rect x="{lx + 76}" y="740" width="6" height="34" rx="3" fill="{darker(lockers[2], 0.6)}"/>\n'
-    return svg(w, h, body)
+    return svg(w, h, body + extra)
 
 
 def night_sky():
@@ -707,3 +716,217 @@ def school_exterior(burnt=False):
         for x, y in ((380, 214), (560, 206), (760, 140), (930, 132), (1110, 190), (1250, 232)):
             body += f'<ellipse cx="{x}" cy="{y}" rx="34" ry="14" fill="url(#ember)"/>\n'
     return svg(1600, 800, body, defs)
+
+
+# ---- the rooms further in ----------------------------------------------------------------------
+
+def tall_shelf(fill="#4e4a66"):
+    """A library bookcase from the floor nearly to the ceiling's half: 2 units wide, 3.4 high,
+    four rows of books leaning this way and that."""
+    body = box(4, 4, 192, 332, fill, r=10)
+    rows = (("#7c5b4a", "#46707a", "#8a7a4e", "#5c4f6e"), ("#5c6f4e", "#7c5b4a", "#46707a"),
+            ("#8a7a4e", "#5c4f6e", "#46707a", "#7c5b4a"), ("#46707a", "#8a7a4e", "#7c5b4a"))
+    for k, colours in enumerate(rows):
+        y = 20 + k * 80
+        x = 16
+        for i, c in enumerate(colours):
+            w = 26 + (i * 7) % 12
+            tilt = (-6, 0, 5, 0)[(i + k) % 4]
+            body += (f'<g transform="rotate({tilt} {x + w / 2} {y + 58})">'
+                     f'{box(x, y + 4, w, 54, c, r=4, sw=3)}</g>\n')
+            x += w + 12
+        body += f'<rect x="10" y="{y + 58}" width="180" height="8" fill="{darker(fill)}"/>\n'
+    return svg(200, 340, body)
+
+
+def globe():
+    """A globe on its stand for the reading table: 0.8 units."""
+    body = box(26, 66, 28, 10, "#6d5a46", r=4)
+    body += box(36, 52, 8, 18, "#6d5a46", r=3)
+    body += '<circle cx="40" cy="32" r="26" fill="#3f6f8a" stroke="#2c4e62" stroke-width="3"/>\n'
+    body += ('<path d="M24 22 Q34 16 40 24 Q46 34 36 40 Q28 44 24 36 Z M46 40 Q56 36 60 44 '
+             'Q54 52 46 50 Z" fill="#6f8f5a" stroke="#4e6840" stroke-width="2"/>\n')
+    body += '<path d="M14 32 A26 26 0 0 0 66 32" fill="none" stroke="#b8964a" stroke-width="3"/>\n'
+    return svg(80, 80, body)
+
+
+def lab_bench():
+    """The chemistry lab's bench: a dark stone top on white cupboards, a sink tap and three
+    flasks. 3 units wide, 1.6 high."""
+    body = box(4, 34, 292, 20, "#3c4148", r=6)
+    body += box(14, 52, 272, 104, "#8e9aa2", r=8)
+    for x in (30, 118, 206):
+        body += box(x, 66, 64, 76, "#7c8890", r=6)
+        body += f'<rect x="{x + 26}" y="76" width="12" height="5" rx="2.5" fill="#4e5a62"/>\n'
+    body += (f'<path d="M236 34 V12 Q236 4 244 4 H256 Q262 4 262 12 V18" fill="none" '
+             f'stroke="#9aa2a8" stroke-width="6" stroke-linecap="round"/>\n')
+    for x, c, h in ((40, "#6ad0a0", 26), (80, "#e27ab0", 22), (150, "#7ab4e2", 28)):
+        body += (f'<path d="M{x - 4} {34 - h} H{x + 4} V{34 - h + 10} L{x + 12} 32 H{x - 12} '
+                 f'L{x - 4} {34 - h + 10} Z" fill="{c}" fill-opacity="0.8" stroke="{darker(c)}" '
+                 f'stroke-width="2" stroke-linejoin="round"/>\n')
+    return svg(300, 160, body)
+
+
+def fume_hood(fill="#7f8b93"):
+    """A fume hood hanging from the ceiling: the duct and the wide hood, 2 units wide, 2.6 high."""
+    body = box(70, 0, 60, 170, darker(fill, 0.9), r=6)
+    body += (f'<path d="M70 166 H130 L192 246 Q196 256 186 256 H14 Q4 256 8 246 Z" fill="{fill}" '
+             f'stroke="{darker(fill)}" stroke-width="6" stroke-linejoin="round"/>\n')
+    body += f'<rect x="22" y="240" width="156" height="8" rx="4" fill="{darker(fill, 0.7)}"/>\n'
+    return svg(200, 260, body)
+
+
+def alarm_lamp(on=True):
+    """The red alarm light on the lab's wall: a dome on a base."""
+    glow = "#ff5040" if on else "#7a2a24"
+    body = box(6, 40, 48, 14, "#4a5058", r=5)
+    body += f'<path d="M10 42 Q10 6 30 6 Q50 6 50 42 Z" fill="{glow}" stroke="{darker(glow)}" stroke-width="3"/>\n'
+    body += '<path d="M22 16 Q26 12 30 12" fill="none" stroke="#ffd0c8" stroke-width="4" stroke-linecap="round"/>\n'
+    return svg(60, 56, body)
+
+
+def vaulting_box(top="#d8c8a0", side="#8a6a48"):
+    """The gym's vaulting box: a padded top on stacked wooden frames, 1.6 units wide, 1.4 high."""
+    body = box(10, 4, 140, 26, top, r=10)
+    for k in range(4):
+        y = 30 + k * 26
+        inset = 4 + k * 3
+        body += box(10 - inset + 4, y, 140 + 2 * inset - 8, 26, side if k % 2 == 0 else darker(side, 0.9), r=5)
+    body += box(60, 64, 40, 18, darker(side, 0.7), r=8)
+    return svg(160, 140, body)
+
+
+def gym_mat(fill="#3a6ea0"):
+    """A thick blue mat lying on the floor, 3 units long, 0.4 high."""
+    body = box(4, 4, 292, 32, fill, r=12)
+    for x in (76, 150, 224):
+        body += f'<rect x="{x}" y="8" width="4" height="24" rx="2" fill="{darker(fill, 0.8)}"/>\n'
+    return svg(300, 40, body)
+
+
+def basketball_hoop():
+    """A basketball board and ring on the end wall, 1.4 units wide."""
+    body = box(10, 4, 120, 80, "#d8dee4", r=8)
+    body += box(44, 34, 52, 36, "#d8dee4", r=4, stroke="#c04a30", sw=5)
+    body += '<ellipse cx="70" cy="92" rx="30" ry="6" fill="none" stroke="#e06a30" stroke-width="5"/>\n'
+    for x in (46, 58, 70, 82, 94):
+        body += f'<path d="M{x} 94 L{70 + (x - 70) * 0.6} 126" stroke="#e8e8e8" stroke-width="2" opacity="0.8"/>\n'
+    return svg(140, 130, body)
+
+
+def ball(fill="#d86a2a"):
+    """A ball from the gym's trolley, 0.6 units."""
+    body = f'<circle cx="30" cy="30" r="27" fill="{fill}" stroke="{darker(fill)}" stroke-width="3"/>\n'
+    body += (f'<path d="M3 30 H57 M30 3 V57 M12 10 Q30 30 12 50 M48 10 Q30 30 48 50" fill="none" '
+             f'stroke="{darker(fill, 0.6)}" stroke-width="2.5"/>\n')
+    return svg(60, 60, body)
+
+
+def piano(fill="#2e2a30"):
+    """An upright piano: the case, the keyboard and its lid, pedals. 2.2 units wide, 1.9 high."""
+    body = box(6, 4, 208, 120, fill, r=10)
+    body += box(0, 110, 220, 20, darker(fill, 0.9), r=6)
+    body += box(10, 128, 200, 16, "#ece6d8", r=3, sw=2)
+    for x in range(22, 206, 14):
+        body += f'<rect x="{x}" y="128" width="7" height="10" rx="1.5" fill="#1c1a1e"/>\n'
+    body += box(20, 144, 18, 44, darker(fill, 0.9), r=5) + box(182, 144, 18, 44, darker(fill, 0.9), r=5)
+    body += f'<rect x="96" y="176" width="28" height="8" rx="4" fill="#b8964a"/>\n'
+    body += box(70, 24, 80, 50, "#e8e2d0", r=4, sw=2)  # sheet music, lines only
+    for y in (34, 44, 54, 64):
+        body += f'<rect x="78" y="{y}" width="64" height="2" fill="#8a8478"/>\n'
+    return svg(220, 190, body)
+
+
+def drum_kit():
+    """A drum kit: the bass drum with its pedal, a tom and a cymbal on its stand. 1.8 units wide,
+    1.6 high."""
+    body = f'<line x1="150" y1="40" x2="150" y2="156" stroke="#9aa2a8" stroke-width="5"/>\n'
+    body += '<ellipse cx="150" cy="36" rx="28" ry="6" fill="#d8b040" stroke="#9a7a20" stroke-width="3"/>\n'
+    body += '<circle cx="76" cy="110" r="46" fill="#b03a4a" stroke="#7a2432" stroke-width="5"/>\n'
+    body += '<circle cx="76" cy="110" r="32" fill="#e8e2d8" stroke="#b8b2a8" stroke-width="3"/>\n'
+    body += box(50, 44, 56, 30, "#b03a4a", r=8)
+    body += box(130, 150, 40, 8, "#7c848a", r=4)
+    return svg(180, 160, body)
+
+
+def music_stand(fill="#3c4650"):
+    """A music stand, 0.8 units wide and 1.5 high."""
+    body = box(30, 40, 8, 104, fill, r=3)
+    body += f'<path d="M10 148 L34 128 L58 148" fill="none" stroke="{fill}" stroke-width="6" stroke-linecap="round"/>\n'
+    body += (f'<path d="M4 8 H64 L60 44 H8 Z" fill="{fill}" stroke="{darker(fill)}" '
+             f'stroke-width="4" stroke-linejoin="round"/>\n')
+    return svg(68, 150, body)
+
+
+def workbench(top="#a07a50"):
+    """The woodwork room's bench: a thick beech top, a vice at its end, a shelf under it.
+    2.4 units wide, 1.2 high."""
+    body = box(4, 4, 232, 26, top, r=6)
+    body += box(200, 26, 34, 22, "#6c7880", r=4)
+    body += box(20, 28, 18, 88, darker(top, 0.8), r=5) + box(190, 28, 18, 88, darker(top, 0.8), r=5)
+    body += box(24, 76, 180, 14, darker(top, 0.9), r=4)
+    return svg(240, 120, body)
+
+
+def band_saw(fill="#4f7a6a"):
+    """A band saw standing on the floor: the tall frame, the table and the blade. 1.2 units wide,
+    2.4 high."""
+    body = box(20, 4, 80, 236, fill, r=16)
+    body += box(34, 24, 52, 80, darker(fill, 0.7), r=10)
+    body += box(34, 130, 52, 80, darker(fill, 0.7), r=10)
+    body += box(0, 112, 120, 14, "#8e9aa2", r=4)
+    body += '<rect x="58" y="104" width="4" height="30" fill="#d8dee4"/>\n'
+    return svg(120, 240, body)
+
+
+def planks(fill="#9a7650"):
+    """A stack of planks on the floor, 2 units long, 0.6 high."""
+    body = ""
+    for k, (x, w) in enumerate(((4, 192), (14, 176), (8, 180))):
+        body += box(x, 4 + k * 18, w, 18, fill if k % 2 == 0 else darker(fill, 0.9), r=5)
+    return svg(200, 64, body)
+
+
+def tool_board():
+    """A pegboard of tool outlines on the wall: saws, hammers, a square (shapes only)."""
+    body = box(4, 4, 292, 172, "#6e6250", r=10)
+    for x in range(24, 290, 24):
+        for y in range(22, 170, 24):
+            body += f'<circle cx="{x}" cy="{y}" r="2" fill="#4e4438"/>\n'
+    body += ('<path d="M30 30 H90 L90 60 L30 90 Z" fill="#b8c0c6" stroke="#7c848a" stroke-width="3" '
+             'stroke-linejoin="round"/>\n')
+    body += box(110, 30, 12, 110, "#8a5a30", r=4) + box(98, 26, 36, 18, "#7c848a", r=4)
+    body += box(160, 30, 12, 110, "#8a5a30", r=4) + box(148, 26, 36, 18, "#7c848a", r=4)
+    body += ('<path d="M210 30 H270 V46 H226 V140 H210 Z" fill="#c8a858" stroke="#8a7430" '
+             'stroke-width="3" stroke-linejoin="round"/>\n')
+    return svg(300, 180, body)
+
+
+def acoustic_panels(fill="#4a3e58"):
+    """Soft acoustic panels in a row for the music room's wall, 4 units wide, 1.6 high."""
+    body = ""
+    for k in range(4):
+        body += box(4 + k * 100, 4, 92, 152, fill if k % 2 == 0 else darker(fill, 0.9), r=14)
+        body += f'<rect x="{20 + k * 100}" y="20" width="60" height="120" rx="10" fill="none" stroke="{darker(fill, 0.8)}" stroke-width="4"/>\n'
+    return svg(400, 160, body)
+
+
+def wall_bars(fill="#9a7a50"):
+    """Wall bars (a climbing frame against the wall), 2.4 units wide and 5 high."""
+    body = box(4, 4, 20, 492, fill, r=8) + box(216, 4, 20, 492, fill, r=8)
+    for y in range(30, 480, 40):
+        body += box(20, y, 200, 10, darker(fill, 0.9), r=5, sw=2)
+    return svg(240, 500, body)
+
+
+def periodic_chart():
+    """The lab's wall chart: rows of coloured squares, no letters."""
+    body = box(4, 4, 292, 172, "#d8dcd4", r=8)
+    colours = ("#e2a07a", "#a0c8e2", "#c8e2a0", "#e2d07a", "#c8a0e2")
+    for row in range(6):
+        for col in range(14):
+            if row < 2 and 1 < col < 12:
+                continue
+            c = colours[(row + col // 3) % len(colours)]
+            body += f'<rect x="{16 + col * 19}" y="{20 + row * 24}" width="16" height="20" rx="3" fill="{c}"/>\n'
+    return svg(300, 180, body)
