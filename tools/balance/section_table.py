@@ -28,12 +28,20 @@ def read_rounds(lines):
     return rounds
 
 
-def table(rounds):
-    """Rows of (section, entered, ended, median distance, fires, explosions, soakings)."""
-    route = []  # the longest list of sections seen: the route as far as any round got
+def route_of(rounds):
+    """The longest list of sections seen: the route as far as any round got."""
+    route = []
     for r in rounds:
         if len(r["sections"]) > len(route):
             route = r["sections"]
+    return route
+
+
+def table(rounds, route=None):
+    """Rows of (section, entered, ended, median distance, fires, explosions, soakings), one per
+    section of `route` (by default the route of these rounds)."""
+    if route is None:
+        route = route_of(rounds)
     rows = []
     for i, name in enumerate(route):
         ended = [r for r in rounds if len(r["sections"]) == i + 1]
