@@ -53,27 +53,26 @@ class PlaybackControls {
   }
 
  private:
+  // Keys are taken from the event queue, so a tap shorter than a frame still counts.
   void Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_KEYDOWN && !event.key.repeat) Act(event.key.keysym.scancode);
+      input_.Handle(event);
+    }
     InputState ignored;
-    input_.Poll(ignored);
+    input_.TakeFrame(ignored);
     if (input_.quitRequested()) throw WindowClosed{};
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (Pressed(keys, SDL_SCANCODE_P)) paused_ = !paused_;
-    if (Pressed(keys, SDL_SCANCODE_1)) speed_ = 1;
-    if (Pressed(keys, SDL_SCANCODE_2)) speed_ = 2;
-    if (Pressed(keys, SDL_SCANCODE_4)) speed_ = 4;
-    if (Pressed(keys, SDL_SCANCODE_PERIOD) && paused_) stepRequested_ = true;
   }
-  // Down now and not at the last look.
-  bool Pressed(const Uint8* keys, SDL_Scancode code) {
-    const bool down = keys[code] != 0;
-    const bool was = held_[code];
-    held_[code] = down;
-    return down && !was;
+  void Act(SDL_Scancode code) {
+    if (code == SDL_SCANCODE_P) paused_ = !paused_;
+    if (code == SDL_SCANCODE_1) speed_ = 1;
+    if (code == SDL_SCANCODE_2) speed_ = 2;
+    if (code == SDL_SCANCODE_4) speed_ = 4;
+    if (code == SDL_SCANCODE_PERIOD && paused_) stepRequested_ = true;
   }
 
   SdlInput& input_;
-  bool held_[SDL_NUM_SCANCODES] = {};
   bool paused_ = false;
   bool stepRequested_ = false;
   int speed_ = 1;
