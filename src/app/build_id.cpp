@@ -66,8 +66,8 @@ std::string AssetsId() {
 }
 
 const std::string& BuildId() {
-  static const std::string id = "fnv1a64-exe:" + HashOfExecutable();
-  return id;
+  static const std::string kId = "fnv1a64-exe:" + HashOfExecutable();
+  return kId;
 }
 
 }  // namespace ember::app

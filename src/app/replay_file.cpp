@@ -198,21 +198,21 @@ Result<Recording> ReadRecording(std::string_view text) {
   Recording& r = in.r;
   // The fields in their order; each is required once.
   enum Stage {
-    kMagicLine,
-    kGame,
-    kBuild,
-    kAssets,
-    kSeed,
-    kBot,
-    kScene,
-    kMaxSeconds,
-    kHighscore,
-    kClock,
-    kFrames,
-    kBody,
-    kEnd
+    AtMagicLine,
+    AtGame,
+    AtBuild,
+    AtAssets,
+    AtSeed,
+    AtBot,
+    AtScene,
+    AtMaxSeconds,
+    AtHighscore,
+    AtClock,
+    AtFrames,
+    AtBody,
+    AtEnd
   };
-  Stage stage = kMagicLine;
+  Stage stage = AtMagicLine;
   std::int64_t lastMicros = 0;
   bool resultPending = false;
   std::size_t at = 0;
@@ -227,13 +227,13 @@ Result<Recording> ReadRecording(std::string_view text) {
     std::string_view line = text.substr(at, newline - at);
     const std::size_t lineStart = at;
     at = newline + 1;
-    if (stage == kEnd) return bad("something follows the end line");
+    if (stage == AtEnd) return bad("something follows the end line");
     Words words(line);
     std::optional<std::string_view> key = words.Next();
     if (!key) return bad("an empty line");
     auto expect = [&](std::string_view name) { return *key == name; };
     switch (stage) {
-      case kMagicLine: {
+      case AtMagicLine: {
         if (!expect(kMagic)) return bad("not a replay of ember");
         auto version = ParseInt<int>(words.Next(), 0, std::numeric_limits<int>::max());
         if (!version || !words.AtEnd()) return bad("no format version");
@@ -242,46 +242,46 @@ Result<Recording> ReadRecording(std::string_view text) {
                      std::to_string(kReplayFormatVersion));
         break;
       }
-      case kGame:
-      case kBuild:
-      case kAssets:
-      case kBot:
-      case kScene: {
+      case AtGame:
+      case AtBuild:
+      case AtAssets:
+      case AtBot:
+      case AtScene: {
         static constexpr std::string_view kNames[] = {"game", "build", "assets",
                                                       "",     "bot",   "scene"};
-        std::string_view name = kNames[stage - kGame];
+        std::string_view name = kNames[stage - AtGame];
         if (!expect(name)) return bad("\"" + std::string(name) + "\" expected");
         std::string_view value = words.Rest();
         if (value.empty()) return bad("\"" + std::string(name) + "\" without a value");
-        std::string& field = stage == kGame     ? r.gameVersion
-                             : stage == kBuild  ? r.buildId
-                             : stage == kAssets ? r.assetsId
-                             : stage == kBot    ? r.bot
-                                                : r.scene;
+        std::string& field = stage == AtGame     ? r.gameVersion
+                             : stage == AtBuild  ? r.buildId
+                             : stage == AtAssets ? r.assetsId
+                             : stage == AtBot    ? r.bot
+                                                 : r.scene;
         field = value;
         break;
       }
-      case kSeed: {
+      case AtSeed: {
         auto seed =
             expect("seed") ? ParseInt<std::uint32_t>(words.Next(), 0, UINT32_MAX) : std::nullopt;
         if (!seed || !words.AtEnd()) return bad("a seed expected");
         r.seed = *seed;
         break;
       }
-      case kMaxSeconds: {
+      case AtMaxSeconds: {
         auto v = expect("max-seconds") ? ParseHexFloat(words.Next()) : std::nullopt;
         if (!v || !(*v > 0) || !words.AtEnd()) return bad("max-seconds (more than 0) expected");
         r.maxSeconds = *v;
         break;
       }
-      case kHighscore: {
+      case AtHighscore: {
         auto v = expect("highscore") ? ParseHexFloat(words.Next()) : std::nullopt;
         if (!v || !words.AtEnd() || std::fabs(*v) > std::numeric_limits<float>::max())
           return bad("a highscore expected");
         r.highscore = static_cast<float>(*v);
         break;
       }
-      case kClock: {
+      case AtClock: {
         if (!expect("clock")) return bad("\"clock\" expected");
         auto kind = words.Next();
         if (kind == "timed" && words.AtEnd()) {
@@ -296,13 +296,13 @@ Result<Recording> ReadRecording(std::string_view text) {
         }
         break;
       }
-      case kFrames: {
+      case AtFrames: {
         auto n = expect("frames") ? ParseInt<long long>(words.Next(), 0, kMaxFrames) : std::nullopt;
         if (!n || !words.AtEnd()) return bad("a frame count expected");
         r.frames = *n;
         break;
       }
-      case kBody: {
+      case AtBody: {
         if (resultPending && !expect("result")) return bad("a round without its result");
         if (expect("screen")) {
           auto frame = ParseInt<long long>(words.Next(), 0, r.frames - 1);
@@ -376,19 +376,19 @@ Result<Recording> ReadRecording(std::string_view text) {
           if (r.framesInRounds() != r.frames) return bad("the rounds do not cover the run");
           if (*sum != Fnv1a(text.substr(0, lineStart)))
             return bad("the file is damaged (its check sum does not match)");
-          stage = kEnd;
+          stage = AtEnd;
           continue;
         } else {
           return bad("unknown line \"" + std::string(*key) + "\"");
         }
         continue;
       }
-      case kEnd:
+      case AtEnd:
         break;
     }
     stage = static_cast<Stage>(stage + 1);
   }
-  if (stage != kEnd) {
+  if (stage != AtEnd) {
     in.lineNumber = 0;
     return Failure{"the file is cut short (no end line)"};
   }

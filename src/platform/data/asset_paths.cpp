@@ -16,14 +16,14 @@ fs::path& RootOverride() {
 // An installed game keeps its data in <prefix>/share/ember/assets beside <prefix>/bin/ember.
 // Worked out once: the executable does not move while it runs.
 const fs::path& InstalledRoot() {
-  static const fs::path root = [] {
+  static const fs::path kRoot = [] {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return fs::path();
     fs::path assets = (exe.parent_path() / ".." / "share" / "ember" / "assets").lexically_normal();
     return fs::is_directory(assets, ec) ? assets : fs::path();
   }();
-  return root;
+  return kRoot;
 }
 
 // True when `inner` (both made absolute and normal) lies in `outer` or is it.
