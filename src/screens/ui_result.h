@@ -10,6 +10,7 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/ref.h"
 #include "platform/render/text.h"
+#include "screens/destruction_cost.h"
 #include "screens/price_table_item.h"
 #include "ui/view.h"
 
@@ -30,7 +31,7 @@ class UIResult final : public Behaviour {
   Ref<View> view_;
 
  public:
-  static constexpr float CostPerFire = 16200.0f;
+  static constexpr float CostPerFire = DestructionCost::kCostPerFire;
 
  private:
   Ref<PriceTableItem> unit_;  // the item of the result on screen

@@ -152,9 +152,6 @@ MethodInfo MakeMethodInfo(std::string_view name, void (Owner::*fn)(A...) const) 
 }  // namespace detail
 }  // namespace ember
 
-#define EMBER_METHOD_CONCAT_INNER(a, b) a##b
-#define EMBER_METHOD_CONCAT(a, b) EMBER_METHOD_CONCAT_INNER(a, b)
-
 // A statement in the module's component list (the method must not be overloaded; see
 // EMBER_METHOD_AS for one that is):
 //   EMBER_METHOD(Toggle, SetIsOn);

@@ -34,8 +34,9 @@ void ScreenLayers::RegisterClaim(RendererClaim claim) {
   Claims().push_back(claim);
 }
 
+// Asked for every renderer of every frame: the claims are in place since the render system made
+// its layers (the constructor above filled them).
 bool ScreenLayers::Claimed(const Renderer& renderer) {
-  EnsureModulesRegistered();
   for (RendererClaim claim : Claims())
     if (claim(renderer)) return true;
   return false;
