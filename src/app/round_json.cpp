@@ -41,6 +41,12 @@ nlohmann::ordered_json ToJson(const RoundResult& r) {
                 {"chunksBuilt", r.stats.chunksBuilt},
                 {"fixedSteps", r.stats.fixedSteps},
                 {"frames", r.stats.frames}};
+  nlohmann::ordered_json perSection = nlohmann::ordered_json::array();
+  for (const SectionStats& s : r.sectionStats)
+    perSection.push_back({{"tilesBurned", s.tilesBurned},
+                          {"explosions", s.explosions},
+                          {"sprinklerHits", s.sprinklerHits}});
+  j["sectionStats"] = std::move(perSection);
   return j;
 }
 

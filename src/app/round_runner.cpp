@@ -1,6 +1,7 @@
 #include "app/round_runner.h"
 #include "app/game_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fire/bomb.h"
@@ -81,6 +82,7 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   lastSprinklerHit_ = Player::Instance ? Player::Instance->LastHitBySprinkler() : -100;
   explosions_ = 0;
   lastSection_ = nullptr;
+  countedSoFar_ = {};
   input_.ReleaseAll();
   driver_.Reset();
   bot_.BeginRound();
@@ -141,10 +143,27 @@ void RoundRunner::ObserveFrame(RoundResult& result) {
       lastSprinklerHit_ = hit;
     }
     const Section* section = flame->CurrentSection();
-    if (section && section != lastSection_) result.sections.push_back(section->SectionName);
+    if (section && section != lastSection_) {
+      result.sections.push_back(section->SectionName);
+      result.sectionStats.emplace_back();
+    }
     lastSection_ = section;
   }
+  CountIntoSection(result);
   result.stats.chunksBuilt += CountNewChunks();
+}
+
+void RoundRunner::CountIntoSection(RoundResult& result) {
+  // Before the flame has a section nothing is counted: the counts wait for the first one.
+  if (result.sectionStats.empty()) return;
+  const FireSystem* fire = FireSystem::Instance.Get();
+  SectionStats now{fire ? fire->TilesBurned() : 0, explosions_, result.stats.sprinklerHits};
+  SectionStats& here = result.sectionStats.back();
+  // A fire grid cleared under the round (a restart) starts its count again from nothing.
+  here.tilesBurned += std::max(0, now.tilesBurned - countedSoFar_.tilesBurned);
+  here.explosions += now.explosions - countedSoFar_.explosions;
+  here.sprinklerHits += now.sprinklerHits - countedSoFar_.sprinklerHits;
+  countedSoFar_ = now;
 }
 
 // Objects are kept in creation order, so the chunks made since the last look are at the end.

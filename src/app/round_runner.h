@@ -28,6 +28,14 @@ struct RoundStats {
   long long frames = 0;
 };
 
+// What happened while the flame was in one section of the route (one entry per entry of
+// RoundResult::sections, so a room met twice has two).
+struct SectionStats {
+  int tilesBurned = 0;  // tiles the fire grid recorded meanwhile, wherever they stood
+  int explosions = 0;
+  int sprinklerHits = 0;
+};
+
 struct RoundResult {
   int round = 0;
   std::uint32_t seed = 0;
@@ -37,8 +45,9 @@ struct RoundResult {
   double seconds = 0;   // round time
   int fires = 0;        // burning tiles when the round ended (the fire grid's GetFireCount)
   int pickups = 0;
-  float record = 0;                   // the stored record after the round
-  std::vector<std::string> sections;  // names of the sections the flame entered, in order
+  float record = 0;                        // the stored record after the round
+  std::vector<std::string> sections;       // names of the sections the flame entered, in order
+  std::vector<SectionStats> sectionStats;  // beside `sections`, entry for entry
   // What the result screen shows for the round (none for a timeout, which has no result).
   std::optional<ResultTexts> texts;
   RoundStats stats;
@@ -79,6 +88,8 @@ class RoundRunner {
  private:
   void ObserveFrame(RoundResult& result);
   int CountNewChunks();
+  // Adds what the last frame burned, blew up and soaked to the flame's present section.
+  void CountIntoSection(RoundResult& result);
   // The result screen's price table, from its template "screens/Result" (empty without it).
   void LoadPriceTable();
 
@@ -105,6 +116,9 @@ class RoundRunner {
   Subscription explodedSubscription_;
   int explosions_ = 0;
   const void* lastSection_ = nullptr;
+  // The round's counts when the last frame was looked at: what a frame adds goes to the section
+  // the flame is in.
+  SectionStats countedSoFar_;
 };
 
 }  // namespace ember::app

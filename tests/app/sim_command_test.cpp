@@ -69,8 +69,10 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
   ASSERT_EQ(run.exitCode, 0);
   std::vector<nlohmann::json> rounds = JsonLines(run.out);
   ASSERT_EQ(rounds.size(), 2u);
-  const std::set<std::string> keys{"round", "seed",    "bot",    "outcome",  "distance", "seconds",
-                                   "fires", "pickups", "record", "sections", "texts",    "stats"};
+  const std::set<std::string> keys{"round",   "seed",  "bot",         "outcome", "distance",
+                                   "seconds", "fires", "pickups",     "record",  "sections",
+                                   "texts",   "stats", "sectionStats"};
+  const std::set<std::string> sectionKeys{"tilesBurned", "explosions", "sprinklerHits"};
   const std::set<std::string> statKeys{
       "boosts",      "explosions", "sprinklerHits", "tilesBurned", "tilesExtinguished",
       "chunksBuilt", "fixedSteps", "frames"};
@@ -93,6 +95,12 @@ TEST_F(SimCommand, EachRoundIsOneObjectWithExactlyTheListedKeys) {
     ASSERT_GE(r["sections"].size(), 2u);
     EXPECT_EQ(r["sections"][0], "Korridoren");
     EXPECT_EQ(r["sections"][1], "Klassrum");
+    ASSERT_EQ(r["sectionStats"].size(), r["sections"].size());
+    for (const nlohmann::json& section : r["sectionStats"]) {
+      std::set<std::string> gotSection;
+      for (auto& [k, v] : section.items()) gotSection.insert(k);
+      EXPECT_EQ(gotSection, sectionKeys);
+    }
     EXPECT_GE(r["stats"]["chunksBuilt"].get<int>(), 6);
     EXPECT_GE(r["stats"]["boosts"].get<int>(), 1);  // the boost is ready at every start
     // Every physics step of the round is counted: 25 s at 50 steps a second.
@@ -131,6 +139,19 @@ TEST_F(SimCommand, RoundsEndWhenTheWallCatchesTheFlameOrAtTheExit) {
     EXPECT_GT(r["stats"]["sprinklerHits"].get<int>(), 0) << r.dump();
     EXPECT_GT(r["stats"]["explosions"].get<int>(), 0) << r.dump();
     EXPECT_GT(r["pickups"].get<int>(), 0) << r.dump();
+    // Every fire, blast and soaking of the round happened in one of the sections it entered.
+    ASSERT_EQ(r["sectionStats"].size(), r["sections"].size()) << r.dump();
+    int tiles = 0, explosions = 0, soakings = 0, sectionsWithFire = 0;
+    for (const nlohmann::json& section : r["sectionStats"]) {
+      tiles += section["tilesBurned"].get<int>();
+      explosions += section["explosions"].get<int>();
+      soakings += section["sprinklerHits"].get<int>();
+      sectionsWithFire += section["tilesBurned"].get<int>() > 0;
+    }
+    EXPECT_EQ(tiles, r["stats"]["tilesBurned"].get<int>()) << r.dump();
+    EXPECT_EQ(explosions, r["stats"]["explosions"].get<int>()) << r.dump();
+    EXPECT_EQ(soakings, r["stats"]["sprinklerHits"].get<int>()) << r.dump();
+    EXPECT_GT(sectionsWithFire, 1) << "the fires are not all counted in one section: " << r.dump();
   }
   // Let go after the first press, the flame sinks, sets the floor alight and the wall takes it.
   RunResult drop = RunEmber("sim --rounds 2 --json --bot drop --max-seconds 60");

@@ -7,7 +7,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tools", "balance"))
 import report  # noqa: E402
-from section_table import read_rounds  # noqa: E402
+from section_table import events, read_rounds  # noqa: E402
 
 
 def line(bot, outcome, distance, sections, fires=0, explosions=0, soakings=0, seconds=10.0):
@@ -74,6 +74,30 @@ class ReportTest(unittest.TestCase):
             for name in names:
                 if name.endswith(".png"):
                     self.assertIn(f'src="{name}"', page)
+
+
+def with_sections(text, *per_section):
+    """A sim line given the fires, blasts and soakings of each section it entered."""
+    r = json.loads(text)
+    r["sectionStats"] = [{"tilesBurned": f, "explosions": e, "sprinklerHits": s}
+                         for f, e, s in per_section]
+    return json.dumps(r)
+
+
+class SectionEventsTest(unittest.TestCase):
+    def test_means_over_the_rounds_that_entered_each_section(self):
+        rounds = read_rounds([
+            with_sections(line("steady", "caught", 100, ROUTE[:2]), (4, 0, 1), (2, 3, 0)),
+            with_sections(line("steady", "finished", 1000, ROUTE),
+                          (6, 0, 3), (0, 1, 0), (5, 0, 2), (1, 0, 0)),
+        ])
+        # The first two sections were entered by both rounds, the last two by one.
+        self.assertEqual(events(rounds), [(5, 0, 2), (1, 2, 0), (5, 0, 2), (1, 0, 0)])
+
+    def test_lines_without_figures_per_section_leave_their_sections_blank(self):
+        rounds = read_rounds([line("steady", "caught", 100, ROUTE[:2]),
+                              with_sections(line("steady", "caught", 10, ROUTE[:1]), (2, 0, 0))])
+        self.assertEqual(events(rounds), [(2, 0, 0), None])
 
 
 if __name__ == "__main__":

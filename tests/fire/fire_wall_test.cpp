@@ -113,9 +113,10 @@ class FireWallTest : public ::testing::Test {
 TEST_F(FireWallTest, TheWallIsMadeOnceFromItsResource) {
   EXPECT_EQ(FireWall::Instance(), wall);
   EXPECT_EQ(engine.FindObjectsOfType<FireWall>().size(), 1u);
-  // The game's tuning: the goal advances at the room's speed less 4.
+  // The game's tuning: the goal advances at the room's speed less 4, and the wall follows it
+  // closer than the component's defaults would (damping 50 rather than 80).
   EXPECT_EQ(wall->SpeedOffsetToSectionSpeed, -4);
-  EXPECT_EQ(wall->Damp, 80);
+  EXPECT_EQ(wall->Damp, 50);
   EXPECT_EQ(wall->Accelleration, 100);
   EXPECT_TRUE(body->isKinematic());
   auto* area = wall->gameObject()->GetComponent<BoxCollider2D>();
@@ -192,6 +193,7 @@ TEST_F(FireWallTest, WithoutABurningSoundTheWallStillBurnsAndMoves) {
 
 TEST_F(FireWallTest, TheWallSpringsAfterItsGoalWhichAdvancesAtTheSectionSpeed) {
   wall->SpeedOffsetToSectionSpeed = -2;
+  wall->Damp = 80;  // the component's own default, whatever the game's resource tunes
   session.SetState(GameState::Playing);
   wall->StartFire({12, 0});  // goal 11
   float lastX = body->position().x;

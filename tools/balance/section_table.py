@@ -2,7 +2,10 @@
 """Where rounds end: reads the JSON lines of `ember sim --json` (from files or standard input)
 and prints one row per section of the school, in the order the flame meets them: how many
 rounds entered it, how many ended there (caught or finished), the median distance of those,
-and their fires, explosions and sprinkler soakings (means per round, whole round).
+and their fires, explosions and sprinkler soakings (means per round, whole round); then what
+happens in the section itself, in every round that entered it: the tiles set alight, the gas
+tubes that went off and the soakings while the flame was there (means per round entering it,
+from the sim's `sectionStats`; "-" for lines written without them).
 
     build/release/src/ember sim --rounds 200 --seed 1 --json | python3 tools/balance/section_table.py
     python3 tools/balance/section_table.py seed1.jsonl seed2.jsonl
@@ -58,20 +61,45 @@ def table(rounds, route=None):
     return rows
 
 
+EVENT_KEYS = ("tilesBurned", "explosions", "sprinklerHits")
+
+
+def events(rounds, route=None):
+    """Per section of `route`: the mean tiles burned, explosions and soakings in that section,
+    over the rounds that entered it and carry per-section figures; None where none do."""
+    if route is None:
+        route = route_of(rounds)
+    rows = []
+    for i, _ in enumerate(route):
+        stats = [r["sectionStats"][i] for r in rounds
+                 if len(r.get("sectionStats", [])) > i and len(r["sections"]) > i]
+        rows.append(tuple(statistics.fmean(s[k] for s in stats) for k in EVENT_KEYS)
+                    if stats else None)
+    return rows
+
+
 def main():
     rounds = read_rounds(fileinput.input(sys.argv[1:]))
     if not rounds:
         sys.exit("no rounds in the input")
     outcomes = Counter(r["outcome"] for r in rounds)
     print(f"{len(rounds)} rounds: " + ", ".join(f"{n} {o}" for o, n in sorted(outcomes.items())))
+    print(f"{'':<47}{'rounds ending here':^30}{'in the section':^24}")
     print(f"{'section':<22}{'entered':>8}{'ended':>7}{'median m':>10}{'fires':>8}"
-          f"{'explosions':>12}{'soakings':>10}")
-    for name, entered, ended, median, fires, explosions, soakings in table(rounds):
-        if not ended:
-            print(f"{name:<22}{entered:>8}{ended:>7}{'-':>10}{'-':>8}{'-':>12}{'-':>10}")
-            continue
-        print(f"{name:<22}{entered:>8}{ended:>7}{median:>10.0f}{fires:>8.1f}{explosions:>12.1f}"
-              f"{soakings:>10.1f}")
+          f"{'explosions':>12}{'soakings':>10}{'fires':>8}{'blasts':>8}{'soaks':>8}")
+    route = route_of(rounds)
+    for (name, entered, ended, median, fires, explosions, soakings), inside in zip(
+            table(rounds, route), events(rounds, route)):
+        if ended:
+            line = (f"{name:<22}{entered:>8}{ended:>7}{median:>10.0f}{fires:>8.1f}"
+                    f"{explosions:>12.1f}{soakings:>10.1f}")
+        else:
+            line = f"{name:<22}{entered:>8}{ended:>7}{'-':>10}{'-':>8}{'-':>12}{'-':>10}"
+        if inside:
+            line += "".join(f"{v:>8.1f}" for v in inside)
+        else:
+            line += f"{'-':>8}{'-':>8}{'-':>8}"
+        print(line)
 
 
 if __name__ == "__main__":

@@ -88,6 +88,16 @@ def solid(name, pos, sprite_name, size, order=1, offset=None):
     return o
 
 
+def beam(x, reach=3, name="Beam", y=0):
+    """A wooden beam hanging from the ceiling, `reach` units down (its 3-unit sprite is
+    stretched to that length). At 3 its lower end stands 0.8 above the middle of the room, where
+    a flame flying level passes under it; a longer one catches a flame thrown upwards."""
+    o = solid(name, [x, y + CEILING - reach / 2], "Beam", [0.92, 3])
+    if reach != 3:
+        o["scale"] = [1, reach / 3]
+    return o
+
+
 def decor(name, pos, sprite_name, order=-1):
     return {"name": name, "position": pos, "components": [sprite(sprite_name, order)]}
 
@@ -420,7 +430,7 @@ def corridor_chunks():
             *pickups(-2.5, 0.3, 3),
             lane()]),
         "KorridorBalk": chunk("KorridorBalk", floor_and_ceiling(room) + [
-            solid("Beam", [1, CEILING - 1.5], "Beam", [0.92, 3]),
+            beam(1),
             loose("props/Crate", [-3, CRATE_Y]),
             notice_board(-2.2, 1.1),
             vent(3.5),
@@ -463,7 +473,7 @@ def classroom_chunks():
             *pickups(-3, 0.2, 3),
             lane()]),
         "KlassrumBalk": chunk("KlassrumBalk", floor_and_ceiling(room) + [
-            solid("Beam", [-1, CEILING - 1.5], "Beam", [0.92, 3]),
+            beam(-1),
             solid("Desk", [2.5, on_floor(1.2)], "SchoolDesk", DESK),
             loose("props/Chair", [1.2, CHAIR_Y]),
             fan(-4),
@@ -496,7 +506,8 @@ def dining_chunks():
             loose("props/Crate", [3, CRATE_Y]),
             lane()]),
         "MatsalPelare": chunk("MatsalPelare", floor_and_ceiling(room) + [
-            solid("Beam", [-2, CEILING - 1.5], "Beam", [0.92, 3]),
+            # Reaching lower than elsewhere: a flame the kitchen's tubes blew upwards hits it.
+            beam(-2, 3.3),
             solid("Table", [2, on_floor(1.2)], "LongTable", TABLE),
             gas_tube(-3.0, lying=True),
             lamp([3.5, CEILING - 0.35], WARM_LAMP, 0.7),
@@ -609,7 +620,7 @@ def gym_chunks():
             lamp([-0.8, CEILING - 0.35], WHITE_LAMP, 0.6),
             lane()]),
         "GymRibbstol": chunk("GymRibbstol", floor_and_ceiling(room) + [
-            solid("Beam", [1, CEILING - 1.5], "Beam", [0.92, 3]),
+            beam(1),
             fan(-4, force=4),
             decor("Mat", [2.5, on_floor(0.4)], "GymMat", 1),
             sprinkler(3.5),
@@ -644,7 +655,7 @@ def music_chunks():
             lane()]),
         "MusikNotstall": chunk("MusikNotstall", floor_and_ceiling(room) + [
             curtain(-4.4),
-            solid("Beam", [-1, CEILING - 1.5], "Beam", [0.92, 3]),
+            beam(-1),
             decor("Stand", [1.2, on_floor(1.5)], "MusicStand", 1),
             loose("props/Chair", [2.4, CHAIR_Y]),
             loose("props/Chair", [3.6, CHAIR_Y]),
@@ -676,7 +687,7 @@ def woodwork_chunks():
             solid("Planks", [-2.5, on_floor(0.6)], "Planks", [1.92, 0.56]),
             loose("props/Crate", [-2.8, on_floor(1.0) + 0.6]),
             loose("props/Crate", [-1.8, on_floor(1.0) + 0.6]),
-            solid("Beam", [2, CEILING - 1.5], "Beam", [0.92, 3]),
+            beam(2),
             solid("Bench", [2.5, on_floor(1.2)], "Workbench", [2.32, 1.16]),
             notice_board(0, 1.6),
             lane()]),
@@ -802,7 +813,7 @@ SECTIONS = {
     "Korridoren": dict(numbered=False, colour=[0.55, 0.72, 1, 1], intensity=1.25, speed="Normal",
                        chunks=["KorridorSkap", "KorridorBalk", "KorridorHylla", "KorridorTrumma"],
                        branches=STAIRS),
-    "Klassrum": dict(numbered=True, colour=[0.6, 1, 0.66, 1], intensity=1.1, speed="Slow",
+    "Klassrum": dict(numbered=True, colour=[0.6, 1, 0.66, 1], intensity=1.1, speed="Normal",
                      chunks=["KlassrumBankar", "KlassrumKateder", "KlassrumBalk",
                              "KlassrumAnslag"], branches=STAIRS),
     "Matsalen": dict(numbered=False, colour=[1, 0.86, 0.48, 1], intensity=1.35, speed="Fast",
@@ -818,7 +829,7 @@ SECTIONS = {
     "Gymnastiksalen": dict(numbered=False, colour=[0.72, 0.92, 1, 1], intensity=1.4,
                            speed="Fast", chunks=["GymPlint", "GymTrumma", "GymRibbstol", "GymKorg"],
                            branches=["GymTrappaUpp", "GymTrappaNer"]),
-    "Musiksalen": dict(numbered=False, colour=[1, 0.6, 0.86, 1], intensity=1.2, speed="Normal",
+    "Musiksalen": dict(numbered=False, colour=[1, 0.6, 0.86, 1], intensity=1.2, speed="Slow",
                        chunks=["MusikPiano", "MusikTrummor", "MusikNotstall"],
                        branches=["MusikTrappaUpp", "MusikTrappaNer"]),
     "Slöjdsalen": dict(numbered=False, colour=[0.96, 0.68, 0.46, 1], intensity=1.15, speed="Slow",
@@ -842,15 +853,20 @@ def write_sections():
             "LightColor": s["colour"], "Intensity": s["intensity"], "Speed": s["speed"]}})
 
 
-# The school from the entrance on, room by room, each with its length: every room comes at
-# least once, the fast ones early, while the fire wall is still slower than the flame there.
-# Deeper in, the speed scale lets the wall gain in normal rooms and the slow ones give a little
-# room to breathe; the last rooms are short, so where the wall catches up differs from round to
-# round. The way out begins where the last room ends, at FINISH_AT.
-ROUTE = [("Korridoren", 60), ("Klassrum", 70), ("Matsalen", 80), ("Biblioteket", 80),
-         ("Gymnastiksalen", 90), ("Korridoren", 80), ("Kemisalen", 90), ("Musiksalen", 90),
-         ("Slöjdsalen", 90), ("Klassrum", 90), ("Kemisalen", 50), ("Biblioteket", 40),
-         ("Musiksalen", 50), ("Slöjdsalen", 40)]
+# The school from the entrance on, room by room, each with its length. The speed scale grows
+# with the round's time, and the fire wall gains on the flame from a moment that comes first in
+# the fast rooms, about 20 s later in the normal ones and another 30 s later in the slow ones,
+# and a little earlier in rooms full of things that burn. So the order of the rooms makes the
+# difficulty: the first 400 m are safe but for the dining hall's gas tubes; the gym comes when
+# a fast room is close to that moment, the chemistry lab when a normal one is, the music room
+# before each gives a breath, and the last rooms are slow ones nearing the moment the wall
+# overtakes even there, so that only a good round gets out. Each of these filters lets most
+# rounds through; which ones it catches depends on the fires, soakings and blasts of the chunks
+# drawn for it and for the rooms before it.
+ROUTE = [("Korridoren", 60), ("Klassrum", 70), ("Matsalen", 80), ("Biblioteket", 70),
+         ("Klassrum", 70), ("Korridoren", 60), ("Gymnastiksalen", 40), ("Musiksalen", 110),
+         ("Kemisalen", 90), ("Slöjdsalen", 70), ("Musiksalen", 70), ("Biblioteket", 70),
+         ("Slöjdsalen", 70), ("Biblioteket", 70)]
 FINISH_AT = sum(length for _, length in ROUTE)
 
 
@@ -871,13 +887,16 @@ def arrangement():
 # after a minute, 12 after two), beyond that the drag holds it back.
 VELOCITY_TO_DRAG = [(0, 1.0), (10, 1.1), (16, 1.4), (25, 2.2), (40, 3.5)]
 
-# The speed scale grows by 48 % in a minute of play. The fire wall's goal advances at the
+# The speed scale grows by 58 % in a minute of play. The fire wall's goal advances at the
 # room's speed less 4, times the scale once more, so it falls behind at first and then gains:
-# in a fast room after about a minute, in a normal one after 80 s, in a slow one after two
-# minutes. Every fire the flame sets pulls the wall up behind it. With the route above the
-# steady bot is caught from about 850 m on, in the last four rooms, and about one round in
-# eight gets out: `ember sim --rounds 200 --seed 1 --json | python3 tools/balance/section_table.py`.
-SPEED_SCALE_AT_60_SECONDS = 1.48
+# in a fast room after nearly a minute, in a normal one after about 80 s, in a slow one after
+# about 110 s, sooner where fires keep pulling it up and later where sprinklers soak the flame
+# (wet, it is faster for a while). With the route above the steady bot is caught now and then
+# in the dining hall, then in the gym, the chemistry lab and the last two rooms, and about one
+# round in seven gets out:
+#   ember sim --rounds 200 --seed 1 --json > seed1.jsonl   (and seeds 2, 3)
+#   python3 tools/balance/section_table.py seed1.jsonl seed2.jsonl seed3.jsonl
+SPEED_SCALE_AT_60_SECONDS = 1.58
 
 
 def write_scene():
