@@ -857,14 +857,14 @@ def write_sections():
 # with the round's time, and the fire wall gains on the flame from a moment that comes first in
 # the fast rooms, about 20 s later in the normal ones and another 30 s later in the slow ones,
 # and a little earlier in rooms full of things that burn. So the order of the rooms makes the
-# difficulty: the first 400 m are safe but for the dining hall's gas tubes; the gym comes when
-# a fast room is close to that moment, the chemistry lab when a normal one is, the music room
-# before each gives a breath, and the last rooms are slow ones nearing the moment the wall
-# overtakes even there, so that only a good round gets out. Each of these filters lets most
-# rounds through; which ones it catches depends on the fires, soakings and blasts of the chunks
-# drawn for it and for the rooms before it.
+# difficulty: the first 400 m are safe but for the dining hall, met twice, where the gas tubes
+# throw the flame against a beam now and then; the gym comes when a fast room is close to that
+# moment, the chemistry lab when a normal one is, the music room before it gives a breath, and
+# the last rooms are slow ones nearing the moment the wall overtakes even there, so that only a
+# good round gets out. Each of these filters lets most rounds through; which ones it catches
+# depends on the fires, soakings and blasts of the chunks drawn for it and the rooms before it.
 ROUTE = [("Korridoren", 60), ("Klassrum", 70), ("Matsalen", 80), ("Biblioteket", 70),
-         ("Klassrum", 70), ("Korridoren", 60), ("Gymnastiksalen", 40), ("Musiksalen", 110),
+         ("Matsalen", 70), ("Korridoren", 60), ("Gymnastiksalen", 40), ("Musiksalen", 110),
          ("Kemisalen", 90), ("Slöjdsalen", 70), ("Musiksalen", 70), ("Biblioteket", 70),
          ("Slöjdsalen", 70), ("Biblioteket", 70)]
 FINISH_AT = sum(length for _, length in ROUTE)
@@ -887,16 +887,16 @@ def arrangement():
 # after a minute, 12 after two), beyond that the drag holds it back.
 VELOCITY_TO_DRAG = [(0, 1.0), (10, 1.1), (16, 1.4), (25, 2.2), (40, 3.5)]
 
-# The speed scale grows by 58 % in a minute of play. The fire wall's goal advances at the
+# The speed scale grows by 60 % in a minute of play. The fire wall's goal advances at the
 # room's speed less 4, times the scale once more, so it falls behind at first and then gains:
 # in a fast room after nearly a minute, in a normal one after about 80 s, in a slow one after
 # about 110 s, sooner where fires keep pulling it up and later where sprinklers soak the flame
 # (wet, it is faster for a while). With the route above the steady bot is caught now and then
-# in the dining hall, then in the gym, the chemistry lab and the last two rooms, and about one
-# round in seven gets out:
+# in the dining hall, then in the gym, the chemistry lab and most often in the last two rooms,
+# and about one round in seven gets out:
 #   ember sim --rounds 200 --seed 1 --json > seed1.jsonl   (and seeds 2, 3)
 #   python3 tools/balance/section_table.py seed1.jsonl seed2.jsonl seed3.jsonl
-SPEED_SCALE_AT_60_SECONDS = 1.58
+SPEED_SCALE_AT_60_SECONDS = 1.6
 
 
 def write_scene():
