@@ -3,8 +3,8 @@
 and prints one row per section of the school, in the order the flame meets them: how many
 rounds entered it, how many ended there (caught or finished), the median distance of those,
 and their fires, explosions and sprinkler soakings (means per round, whole round); then what
-happens in the section itself, in every round that entered it: the tiles set alight, the gas
-tubes that went off and the soakings while the flame was there (means per round entering it,
+happens in the section itself, in every round that entered it: the tiles set alight ("burned"),
+the gas tubes that went off and the soakings while the flame was there (means per round entering it,
 from the sim's `sectionStats`; "-" for lines written without them).
 
     build/release/src/ember sim --rounds 200 --seed 1 --json | python3 tools/balance/section_table.py
@@ -71,8 +71,7 @@ def events(rounds, route=None):
         route = route_of(rounds)
     rows = []
     for i, _ in enumerate(route):
-        stats = [r["sectionStats"][i] for r in rounds
-                 if len(r.get("sectionStats", [])) > i and len(r["sections"]) > i]
+        stats = [r["sectionStats"][i] for r in rounds if len(r.get("sectionStats", [])) > i]
         rows.append(tuple(statistics.fmean(s[k] for s in stats) for k in EVENT_KEYS)
                     if stats else None)
     return rows
@@ -86,7 +85,7 @@ def main():
     print(f"{len(rounds)} rounds: " + ", ".join(f"{n} {o}" for o, n in sorted(outcomes.items())))
     print(f"{'':<47}{'rounds ending here':^30}{'in the section':^24}")
     print(f"{'section':<22}{'entered':>8}{'ended':>7}{'median m':>10}{'fires':>8}"
-          f"{'explosions':>12}{'soakings':>10}{'fires':>8}{'blasts':>8}{'soaks':>8}")
+          f"{'explosions':>12}{'soakings':>10}{'burned':>8}{'blasts':>8}{'soaks':>8}")
     route = route_of(rounds)
     for (name, entered, ended, median, fires, explosions, soakings), inside in zip(
             table(rounds, route), events(rounds, route)):
