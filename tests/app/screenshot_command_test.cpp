@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/run_ember.h"
@@ -40,6 +41,22 @@ TEST_F(ScreenshotCommand, TakesThePictureOnTheResultScreenOfARound) {
   std::string signature(8, '\0');
   png.read(signature.data(), 8);
   EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+}
+
+// The menu applies the stored quality when it starts; --quality is what it finds stored.
+TEST_F(ScreenshotCommand, TheQualityAskedForIsTheOneThePlaythroughDraws) {
+  std::string pictures[2];
+  const char* qualities[2] = {"Low", "Ultra"};
+  for (int i = 0; i < 2; ++i) {
+    auto run = RunEmber(std::string("screenshot --at round --bot drop --seed 3 --seconds 1 --size "
+                                    "320x180 --quality ") +
+                        qualities[i] + " --out " + Out("q.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::ifstream png(dir / "q.png", std::ios::binary);
+    pictures[i].assign(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
+  }
+  EXPECT_FALSE(pictures[0].empty());
+  EXPECT_TRUE(pictures[0] != pictures[1]) << "Low and Ultra drew the same picture";
 }
 
 TEST_F(ScreenshotCommand, SaysWhyAMomentCannotBeReached) {
