@@ -1,7 +1,8 @@
 #include "app/menu_playthrough.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -155,14 +156,18 @@ Result<void> MenuPlaythrough::EnterGame(double until) {
 
   // The cutscene, skipped; then the menu loads the game scene behind its loading screen.
   bool loadBegun = false;
-  const auto readingSince = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> readingSince;
   while (!loadBegun || menus.isLoading()) {
     loadBegun = loadBegun || menus.isLoading();
     if (Time::timeAsDouble() >= until)
       return Failure{"the game scene was not loaded" + WithinLimit()};
-    if (ReadingScene(engine_) && std::chrono::steady_clock::now() - readingSince > kMaxReadingTime)
-      return Failure{std::string("reading the scene \"") + Menus::kGameScene +
-                     "\" took longer than a minute"};
+    if (ReadingScene(engine_)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!readingSince) readingSince = now;
+      if (now - *readingSince > kMaxReadingTime)
+        return Failure{std::string("reading the scene \"") + Menus::kGameScene +
+                       "\" took longer than a minute"};
+    }
     MenuFrame();
   }
   if (SceneManager::GetSceneByName(Menus::kGameScene) == kNoScene)
