@@ -31,10 +31,15 @@ RoundRunner::~RoundRunner() {
 Result<void> RoundRunner::LoadScene(const std::string& name) {
   // The round plays its music and effects by name, heard or not.
   if (LoadGameScene(name) == kNoScene) return Failure{"cannot load the scene \"" + name + "\""};
+  if (Result<void> attached = Attach(); !attached)
+    return Failure{"the scene \"" + name + "\" " + attached.error()};
+  return {};
+}
+
+Result<void> RoundRunner::Attach() {
   Level* level = Level::Instance.Get();
   if (!level || !Player::Instance)
-    return Failure{"the scene \"" + name +
-                   "\" has no round controller (Level) or no flame (Player)"};
+    return Failure{"has no round controller (Level) or no flame (Player)"};
   LoadPriceTable();
   finishSubscription_ = level->OnFinish.Subscribe([this] {
     finished_ = true;
@@ -112,10 +117,17 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
     result.stats.tilesBurned = fire->TilesBurned();
     result.stats.tilesExtinguished = fire->TilesExtinguished();
   }
-  // The result screen's lines, as the menu's screen would show them (storing a beaten record).
-  if (finished_)
-    result.texts = ComposeResult(level->LastRoundSucceeded(), static_cast<float>(result.fires),
-                                 result.distance, priceTable_);
+  // The result screen's lines: those the menu's screen shows, or, without the menu, composed as
+  // it would compose them (storing a beaten record). Composing them again beside the screen
+  // would draw another item and move the game's random numbers on.
+  if (finished_) {
+    const UIResult* screen = UIResult::Find();
+    if (screen && screen->ShownTexts())
+      result.texts = *screen->ShownTexts();
+    else
+      result.texts = ComposeResult(level->LastRoundSucceeded(), static_cast<float>(result.fires),
+                                   result.distance, priceTable_);
+  }
   result.record = GameSession::Instance().GetHighscore();
   return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays whole rounds of the game scene headless on the simulated clock, with a bot at the
 // keys: restart, then frames until the round ends or a time limit passes. What a round did is
-// gathered into a RoundResult. Used by `ember sim` and the round benchmark.
+// gathered into a RoundResult. Used by `ember sim`, `ember screenshot --at` (on the game scene
+// the menu loaded) and the round benchmark.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -67,6 +68,9 @@ class RoundRunner {
   // Loads the scene (single) and runs its first frame, in which the round controller
   // prepares the first round. False, with `error` set, when the scene cannot be played.
   Result<void> LoadScene(const std::string& name);
+  // Takes on the game scene already loaded (the menu loads it on top of itself): its round
+  // controller has prepared the first round. False, with `error` set, without one.
+  Result<void> Attach();
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
   RoundResult PlayRound(int number, double maxSeconds);

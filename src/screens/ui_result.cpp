@@ -56,6 +56,7 @@ void UIResult::SetResult(bool success, float /*seconds*/, float fires, float dis
   if (Text* text = CostItem.Get(); text && texts.item) text->text = *texts.item;
   if (Text* text = Highscore.Get()) text->text = texts.record;
   if (Text* text = Distance.Get()) text->text = texts.distance;
+  shown_ = std::move(texts);
 
   if (!view_) view_ = gameObject()->GetComponent<View>();
   if (View* shown = view_.Get()) shown->SetVisibility(true, false);

@@ -4,6 +4,7 @@
 // plus 16 200 for every burning tile, compared with an everyday item from the price table. Its
 // continue button goes back to the main menu, or restarts the round when the game scene runs
 // without the menu.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/render/text.h"
 #include "screens/destruction_cost.h"
 #include "screens/price_table_item.h"
+#include "screens/result_texts.h"
 #include "ui/view.h"
 
 namespace ember {
@@ -35,6 +37,7 @@ class UIResult final : public Behaviour {
 
  private:
   Ref<PriceTableItem> unit_;  // the item of the result on screen
+  std::optional<ResultTexts> shown_;
 
  public:
   template <class V>
@@ -64,6 +67,8 @@ class UIResult final : public Behaviour {
 
   // The item the shown result is compared with; null before the first result.
   const PriceTableItem* Unit() const { return unit_.Get(); }
+  // The lines of the last result set, as composed for it; none before the first.
+  const std::optional<ResultTexts>& ShownTexts() const { return shown_; }
 
   void Awake() override;
 };
