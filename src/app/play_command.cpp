@@ -10,12 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "app/bots.h"
 #include "app/command.h"
 #include "app/game_sounds.h"
+#include "app/page_output.h"
 #include "app/play_again.h"
 #include "app/replay_run.h"
+#include "app/round_json.h"
+#include "app/round_runner.h"
 #include "app/size_option.h"
 #include "app/start_scene.h"
+#include "app/synthesised_sounds.h"
+#include "app/temporary_settings.h"
 #include "flow/game_session.h"
 #include "platform/audio/audio_system.h"
 #include "platform/data/asset_paths.h"
@@ -24,6 +30,8 @@
 #include "platform/input/sdl_input.h"
 #include "platform/math/random.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/frame_loop.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/window.h"
@@ -43,6 +51,9 @@ struct PlayOptions {
   long frames = 0;  // 0: until the window is closed
   std::string size = "1280x720";
   std::string record;
+  std::string bot;      // a bot plays the game scene in the window
+  double seconds = 0;   // the bot's round is given up after this much game time (0: 300 s)
+  std::string quality;  // for the bot's round
 };
 
 // A round a player starts but never ends is given up after an hour, as sim gives one up.
@@ -132,19 +143,80 @@ void PlayInWindow(const PlayOptions& o) {
   }
   times.Mark("sounds and scene");
   PlayAgain playAgain;
-  for (long frame = 0; !input.quitRequested() && (o.frames <= 0 || frame < o.frames); ++frame) {
+  long frame = 0;
+  RunFrameLoop([&] {
+    if (input.quitRequested() || (o.frames > 0 && frame >= o.frames)) return false;
     playAgain.Frame();
     engine.Frame();
     if (frame == 0) {
       times.Mark("first frame");
       times.Log();
       // The sound card can take a while to answer, so it opens behind the first frame; until
-      // then the sounds play on unheard. No sound card is no reason not to play.
+      // then the sounds play on unheard. No sound card is no reason not to play. (A browser
+      // holds the sound back until the player first touches the page.)
       if (!audio->OpenDevice())
         std::cerr << "ember play: no audio output (" << SDL_GetError()
                   << "); playing without sound\n";
     }
+    ++frame;
+    return true;
+  });
+}
+
+// A bot at the keys of the game scene, in the window: one frame of the simulated clock per
+// frame shown, so the round is the one `ember sim` plays with the same seed. When it ends (or
+// --seconds of game time pass) its JSON line is printed, and put on the page in a web build,
+// with the frame rate the window kept.
+void PlayWithBot(const PlayOptions& o) {
+  const std::uint32_t seed = o.seedGiven ? o.seed : 1;
+  std::unique_ptr<Bot> bot = MakeBot(o.bot, seed);
+  if (!bot) {
+    std::cerr << "ember play: unknown bot \"" << o.bot << "\" (steady, drop or random)\n";
+    throw CLI::RuntimeError(1);
   }
+  int quality = -1;
+  if (!o.quality.empty() && (quality = QualitySettings::IndexOf(o.quality)) < 0) {
+    std::cerr << "ember play: unknown quality \"" << o.quality << "\" (Ultra, Medium or Low)\n";
+    throw CLI::RuntimeError(1);
+  }
+  Result<std::unique_ptr<Window>> opened = Window::Open(WindowFor(o));
+  if (!opened) NoDisplay(opened.error());
+  std::unique_ptr<Window> window = std::move(*opened);
+  SdlInput viewer;  // the window's own keys (F11, closing it); the bot plays the game's
+  window->Attach(viewer);
+  Engine engine;
+  Random::InitState(seed);
+  Window* w = window.get();
+  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
+  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+  RoundRunner runner(engine, *bot, seed);
+  if (Result<void> loaded = runner.LoadScene(kGameScene); !loaded) {
+    std::cerr << "ember play: " << loaded.error() << '\n';
+    throw CLI::RuntimeError(1);
+  }
+  if (quality >= 0) QualitySettings::SetQualityLevel(quality);
+  if (!audio->OpenDevice())
+    std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
+  const double maxSeconds = o.seconds > 0 ? o.seconds : 300;
+  runner.BeginRound(1);
+  Stopwatch watch;
+  long long frames = 0;
+  RunFrameLoop([&] {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) viewer.Handle(event);
+    InputState ignored;
+    viewer.TakeFrame(ignored);
+    if (viewer.quitRequested()) return false;
+    if (frames++ == 0) watch = Stopwatch::StartNew();  // the first frame is the slowest
+    if (runner.StepRound(maxSeconds)) return true;
+    const std::string line = RoundJsonLine(runner.EndRound());
+    const double fps = frames > 1 ? static_cast<double>(frames - 1) / watch.ElapsedSeconds() : 0;
+    std::cout << line << '\n' << std::flush;
+    std::cerr << "ember play: " << frames << " frames at " << std::lround(fps) << " fps\n";
+    ShowOnPage("fps", std::to_string(fps));
+    ShowOnPage("sim", line);
+    return false;
+  });
 }
 
 // Recording: the game scene on its own, round after round as `sim` plays them, with the
@@ -195,11 +267,26 @@ void PlayRecorded(const PlayOptions& o) {
 
 void RunPlay(const PlayOptions& o) {
   if (o.log) Debug::SetEchoLevel(LogLevel::Info);
-  PlayerPrefs::Open(PlayerPrefs::ResolvePath(o.settings));
-  if (o.record.empty())
+  if (Result<void> sounds = SynthesiseMissingSounds(); !sounds)
+    std::cerr << "ember play: " << sounds.error() << "; playing without sound\n";
+  // A bot's round, like sim's, leaves the player's record and settings alone.
+  std::unique_ptr<TemporarySettings> temporary;
+  if (!o.bot.empty() && o.settings.empty()) {
+    auto made = TemporarySettings::Make("ember-play");
+    if (!made) {
+      std::cerr << "ember play: " << made.error() << '\n';
+      throw CLI::RuntimeError(1);
+    }
+    temporary = std::move(*made);
+  }
+  PlayerPrefs::Open(temporary ? temporary->file() : PlayerPrefs::ResolvePath(o.settings));
+  if (!o.bot.empty())
+    PlayWithBot(o);
+  else if (o.record.empty())
     PlayInWindow(o);
   else
     PlayRecorded(o);  // the engine and the window are gone before SDL shuts down
+  // In a web page the frame loop never returns, and the settings are saved as they change.
   PlayerPrefs::Save();
   SDL_Quit();
 }
@@ -224,6 +311,11 @@ void AddPlayCommand(CLI::App& app) {
       ->capture_default_str();
   cmd->add_option("--record", o->record,
                   "Play the game scene on its own and record every round into this file");
+  cmd->add_option("--bot", o->bot,
+                  "A bot plays a round of the game scene in the window (steady, drop or random) "
+                  "and its JSON line is printed as by `sim --json`");
+  cmd->add_option("--seconds", o->seconds, "With --bot: give the round up after this game time");
+  cmd->add_option("--quality", o->quality, "With --bot: Ultra, Medium or Low");
   cmd->callback([o] { RunPlay(*o); });
 }
 

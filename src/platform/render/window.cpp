@@ -120,8 +120,11 @@ void Window::ApplyVSync() {
 
 void Window::Present() {
   SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__
   ApplyVSync();
   pacer_.Pace(Application::targetFrameRate());  // vsync may already have waited
+#endif
+  // In a web page the browser paces the frames (RunFrameLoop): a wait here would stall it.
 }
 
 }  // namespace ember
