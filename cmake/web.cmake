@@ -8,7 +8,11 @@ list(APPEND CMAKE_PREFIX_PATH "${EMBER_WEB_PREFIX}")
 list(APPEND CMAKE_FIND_ROOT_PATH "${EMBER_WEB_PREFIX}")
 
 find_package(SDL2 CONFIG REQUIRED)
+# SDL2_image reads PNG with its own loader (stb_image), yet its package file asks for libpng
+# whenever PNG is on; an empty target answers it.
+add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image CONFIG REQUIRED)
+find_package(Freetype REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 

@@ -1,0 +1,85 @@
+// The page around the game: the program's arguments from the address, the stored settings
+// kept in the browser's persistent storage, the fullscreen button and the loading text.
+//   ?bot=steady&seconds=30&seed=1&quality=Medium  a bot plays a round of the school; its JSON
+//                                                 line lands in the element with id "sim"
+"use strict";
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  var loading = document.getElementById("loading");
+  var persistentFolder = "/persistent";
+
+  // Only words the game knows go on its command line, each value as one argument.
+  function gameArguments() {
+    var bot = params.get("bot");
+    if (!bot) return ["play", "--settings", persistentFolder + "/settings.json"];
+    var args = ["play", "--bot", bot];
+    [["seconds", "--seconds"], ["seed", "--seed"], ["quality", "--quality"]].forEach(function (p) {
+      var value = params.get(p[0]);
+      if (value !== null && value !== "") args.push(p[1], value);
+    });
+    return args;
+  }
+
+  function syncStorage(fromStorage, done) {
+    Module.FS.syncfs(fromStorage, function (error) {
+      if (error) console.warn("ember: persistent storage: " + error);
+      if (done) done();
+    });
+  }
+
+  window.Module = {
+    arguments: gameArguments(),
+    canvas: document.getElementById("canvas"),
+    persistentFolder: persistentFolder,
+    preRun: [function () {
+      // The stored settings are read from IndexedDB before the game starts.
+      var FS = Module.FS;
+      FS.mkdir(persistentFolder);
+      try {
+        FS.mount(FS.filesystems.IDBFS, {}, persistentFolder);
+      } catch (e) {
+        console.warn("ember: no persistent storage; settings last for this visit only");
+        Module.persistentFolder = "";
+        return;
+      }
+      Module.addRunDependency("persistent settings");
+      syncStorage(true, function () { Module.removeRunDependency("persistent settings"); });
+    }],
+    onRuntimeInitialized: function () { loading.classList.add("done"); },
+    setStatus: function (text) { if (text) loading.textContent = "Laddar …"; },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  // A closed tab or a page sent to the background keeps the latest settings.
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && Module.persistentFolder && Module.FS)
+      syncStorage(false);
+  });
+
+  var fullscreen = document.getElementById("fullscreen");
+  if (!document.fullscreenEnabled && !document.webkitFullscreenEnabled)
+    fullscreen.classList.add("hidden");
+  fullscreen.addEventListener("click", function () {
+    var root = document.documentElement;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    var entered = request.call(root, { navigationUI: "hide" });
+    // A phone in fullscreen can hold the game sideways.
+    if (entered && entered.then && screen.orientation && screen.orientation.lock)
+      entered.then(function () { return screen.orientation.lock("landscape"); })
+        .catch(function () {});
+    document.getElementById("canvas").focus();
+  });
+
+  // Keys go to the game: Space must not scroll or press the fullscreen button.
+  window.addEventListener("keydown", function (e) {
+    if (e.code === "Space" || e.code.indexOf("Arrow") === 0) e.preventDefault();
+  }, { passive: false });
+  document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
+  document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
+})();
