@@ -7,7 +7,9 @@ set(EMBER_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
 list(APPEND CMAKE_PREFIX_PATH "${EMBER_WEB_PREFIX}")
 list(APPEND CMAKE_FIND_ROOT_PATH "${EMBER_WEB_PREFIX}")
 
-find_package(SDL2 CONFIG REQUIRED)
+# Our SDL2, not the package file of emscripten's own SDL2 port (which would download it).
+find_package(SDL2 CONFIG REQUIRED PATHS "${EMBER_WEB_PREFIX}/lib/cmake/SDL2" NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
 # SDL2_image reads PNG with its own loader (stb_image), yet its package file asks for libpng
 # whenever PNG is on; an empty target answers it.
 add_library(PNG::PNG INTERFACE IMPORTED)
