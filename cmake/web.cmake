@@ -41,3 +41,7 @@ add_link_options(-fexceptions)
 
 set(EMBER_BUILD_TESTS OFF)
 set(EMBER_BUILD_BENCH OFF)
+
+# Debian's emscripten runs node with its own modules (acorn) at the link, which the machine's
+# node may not look for by itself.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")

@@ -116,61 +116,86 @@ WindowOptions WindowFor(const PlayOptions& o) {
   return wo;
 }
 
-void PlayInWindow(const PlayOptions& o) {
+// What a frame of play needs. It is held by the frame loop, not on the stack: in a web page
+// the loop outlives the call that starts it.
+struct WindowedPlay {
   StartupTimes times;
+  std::unique_ptr<Window> window;
+  SdlInput input;
+  std::unique_ptr<Engine> engine;
+  AudioSystem* audio = nullptr;
+  PlayAgain playAgain;
+  long frame = 0;
+};
+
+void PlayInWindow(const PlayOptions& o) {
+  auto play = std::make_shared<WindowedPlay>();
   // The sound files are read while the window opens (which waits on the display and the
   // graphics driver).
   std::future<SoundFiles> sounds = ReadGameSoundsInBackground();
   Result<std::unique_ptr<Window>> opened = Window::Open(WindowFor(o));
   if (!opened) NoDisplay(opened.error());
-  std::unique_ptr<Window> window = std::move(*opened);
+  play->window = std::move(*opened);
   // F11 is remembered for the next start.
-  window->onFullscreenChanged = [](bool on) { GameSession::Instance().SetFullscreen(on); };
-  times.Mark("window");
+  play->window->onFullscreenChanged = [](bool on) { GameSession::Instance().SetFullscreen(on); };
+  play->times.Mark("window");
 
-  SdlInput input;
-  window->Attach(input);
-  Engine engine(std::make_unique<SteadyClock>());
-  Screen::SetFullScreen(window->fullscreen());  // the window may have opened filling the screen
+  play->window->Attach(play->input);
+  play->engine = std::make_unique<Engine>(std::make_unique<SteadyClock>());
+  Engine& engine = *play->engine;
+  // The window may have opened filling the screen.
+  Screen::SetFullScreen(play->window->fullscreen());
   Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
-  engine.SetInputSource(&input);
-  Window* w = window.get();
-  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
-  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
+  engine.SetInputSource(&play->input);
+  Window* w = play->window.get();
+  engine.AddSystem<RenderSystem>(w->renderer(), [w] { w->Present(); });
+  play->audio = engine.GetOrAddSystem<AudioSystem>();
   if (LoadGameScene(kStartScene, sounds.get()) == kNoScene) {
     std::cerr << "ember play: cannot load the start scene \"" << kStartScene << "\"\n";
     throw CLI::RuntimeError(1);
   }
-  times.Mark("sounds and scene");
-  PlayAgain playAgain;
-  long frame = 0;
-  RunFrameLoop([&] {
-    if (input.quitRequested() || (o.frames > 0 && frame >= o.frames)) return false;
-    playAgain.Frame();
-    engine.Frame();
-    if (frame == 0) {
-      times.Mark("first frame");
-      times.Log();
+  play->times.Mark("sounds and scene");
+  const long frames = o.frames;
+  RunFrameLoop([play, frames] {
+    if (play->input.quitRequested() || (frames > 0 && play->frame >= frames)) return false;
+    play->playAgain.Frame();
+    play->engine->Frame();
+    if (play->frame == 0) {
+      play->times.Mark("first frame");
+      play->times.Log();
       // The sound card can take a while to answer, so it opens behind the first frame; until
       // then the sounds play on unheard. No sound card is no reason not to play. (A browser
       // holds the sound back until the player first touches the page.)
-      if (!audio->OpenDevice())
+      if (!play->audio->OpenDevice())
         std::cerr << "ember play: no audio output (" << SDL_GetError()
                   << "); playing without sound\n";
     }
-    ++frame;
+    ++play->frame;
     return true;
   });
 }
+
+// What a frame of a bot's round needs, held by the frame loop as WindowedPlay is.
+struct WindowedBotRound {
+  std::unique_ptr<Bot> bot;
+  std::unique_ptr<Window> window;
+  SdlInput viewer;  // the window's own keys (F11, closing it); the bot plays the game's
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<RoundRunner> runner;
+  double maxSeconds = 300;
+  Stopwatch watch;
+  long long frames = 0;
+};
 
 // A bot at the keys of the game scene, in the window: one frame of the simulated clock per
 // frame shown, so the round is the one `ember sim` plays with the same seed. When it ends (or
 // --seconds of game time pass) its JSON line is printed, and put on the page in a web build,
 // with the frame rate the window kept.
 void PlayWithBot(const PlayOptions& o) {
+  auto round = std::make_shared<WindowedBotRound>();
   const std::uint32_t seed = o.seedGiven ? o.seed : 1;
-  std::unique_ptr<Bot> bot = MakeBot(o.bot, seed);
-  if (!bot) {
+  round->bot = MakeBot(o.bot, seed);
+  if (!round->bot) {
     std::cerr << "ember play: unknown bot \"" << o.bot << "\" (steady, drop or random)\n";
     throw CLI::RuntimeError(1);
   }
@@ -181,38 +206,37 @@ void PlayWithBot(const PlayOptions& o) {
   }
   Result<std::unique_ptr<Window>> opened = Window::Open(WindowFor(o));
   if (!opened) NoDisplay(opened.error());
-  std::unique_ptr<Window> window = std::move(*opened);
-  SdlInput viewer;  // the window's own keys (F11, closing it); the bot plays the game's
-  window->Attach(viewer);
-  Engine engine;
+  round->window = std::move(*opened);
+  round->window->Attach(round->viewer);
+  round->engine = std::make_unique<Engine>();
   Random::InitState(seed);
-  Window* w = window.get();
-  engine.AddSystem<RenderSystem>(window->renderer(), [w] { w->Present(); });
-  AudioSystem* audio = engine.GetOrAddSystem<AudioSystem>();
-  RoundRunner runner(engine, *bot, seed);
-  if (Result<void> loaded = runner.LoadScene(kGameScene); !loaded) {
+  Window* w = round->window.get();
+  round->engine->AddSystem<RenderSystem>(w->renderer(), [w] { w->Present(); });
+  AudioSystem* audio = round->engine->GetOrAddSystem<AudioSystem>();
+  round->runner = std::make_unique<RoundRunner>(*round->engine, *round->bot, seed);
+  if (Result<void> loaded = round->runner->LoadScene(kGameScene); !loaded) {
     std::cerr << "ember play: " << loaded.error() << '\n';
     throw CLI::RuntimeError(1);
   }
   if (quality >= 0) QualitySettings::SetQualityLevel(quality);
   if (!audio->OpenDevice())
     std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
-  const double maxSeconds = o.seconds > 0 ? o.seconds : 300;
-  runner.BeginRound(1);
-  Stopwatch watch;
-  long long frames = 0;
-  RunFrameLoop([&] {
+  round->maxSeconds = o.seconds > 0 ? o.seconds : 300;
+  round->runner->BeginRound(1);
+  RunFrameLoop([round] {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) viewer.Handle(event);
+    while (SDL_PollEvent(&event)) round->viewer.Handle(event);
     InputState ignored;
-    viewer.TakeFrame(ignored);
-    if (viewer.quitRequested()) return false;
-    if (frames++ == 0) watch = Stopwatch::StartNew();  // the first frame is the slowest
-    if (runner.StepRound(maxSeconds)) return true;
-    const std::string line = RoundJsonLine(runner.EndRound());
-    const double fps = frames > 1 ? static_cast<double>(frames - 1) / watch.ElapsedSeconds() : 0;
+    round->viewer.TakeFrame(ignored);
+    if (round->viewer.quitRequested()) return false;
+    if (round->frames++ == 0) round->watch = Stopwatch::StartNew();  // the first is the slowest
+    if (round->runner->StepRound(round->maxSeconds)) return true;
+    const std::string line = RoundJsonLine(round->runner->EndRound());
+    const double fps = round->frames > 1
+                           ? static_cast<double>(round->frames - 1) / round->watch.ElapsedSeconds()
+                           : 0;
     std::cout << line << '\n' << std::flush;
-    std::cerr << "ember play: " << frames << " frames at " << std::lround(fps) << " fps\n";
+    std::cerr << "ember play: " << round->frames << " frames at " << std::lround(fps) << " fps\n";
     ShowOnPage("fps", std::to_string(fps));
     ShowOnPage("sim", line);
     return false;
