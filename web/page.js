@@ -2,6 +2,7 @@
 // kept in the browser's persistent storage, the fullscreen button and the loading text.
 //   ?bot=steady&seconds=30&seed=1&quality=Medium  a bot plays a round of the school; its JSON
 //                                                 line lands in the element with id "sim"
+//   ?log=1                                        the game's whole log on the console
 "use strict";
 
 (function () {
@@ -12,14 +13,48 @@
   // Only words the game knows go on its command line, each value as one argument.
   function gameArguments() {
     var bot = params.get("bot");
-    if (!bot) return ["play", "--settings", persistentFolder + "/settings.json"];
-    var args = ["play", "--bot", bot];
+    var args = ["play"];
+    if (params.get("log") === "1") args.push("--log");  // the whole log on the console
+    if (!bot) return args.concat(["--settings", persistentFolder + "/settings.json"]);
+    args.push("--bot", bot);
     [["seconds", "--seconds"], ["seed", "--seed"], ["quality", "--quality"]].forEach(function (p) {
       var value = params.get(p[0]);
       if (value !== null && value !== "") args.push(p[1], value);
     });
     return args;
   }
+
+  // The sounds are rendered by workers while the game downloads (the page downloads none).
+  // Each file lands in `sounds` as it is done; `soundsReady` runs once all are in, or at once
+  // if the workers fail (the game then renders whatever is missing itself).
+  var sounds = [];
+  var soundsReady = null;
+  var soundsDone = false;
+  (function renderSounds() {
+    var workers = Math.max(1, Math.min(3, (navigator.hardwareConcurrency || 2)));
+    var running = workers;
+    function finished() {
+      if (--running > 0) return;
+      soundsDone = true;
+      if (soundsReady) soundsReady();
+    }
+    if (typeof Worker === "undefined") { running = 1; finished(); return; }
+    for (var k = 0; k < workers; k++) {
+      var worker = new Worker("synth-worker.js");
+      worker.onmessage = function (event) {
+        var m = event.data;
+        if (m.file) sounds.push(m);
+        if (m.error) console.warn("ember: a sound worker failed: " + m.error);
+        if (m.done || m.error) { event.target.terminate(); finished(); }
+      };
+      worker.onerror = function (event) {
+        console.warn("ember: a sound worker failed: " + event.message);
+        event.target.terminate();
+        finished();
+      };
+      worker.postMessage({ worker: k, workers: workers });
+    }
+  })();
 
   function syncStorage(fromStorage, done) {
     Module.FS.syncfs(fromStorage, function (error) {
@@ -33,6 +68,17 @@
     canvas: document.getElementById("canvas"),
     persistentFolder: persistentFolder,
     preRun: [function () {
+      // The game starts once the workers' sounds are in its file system.
+      Module.addRunDependency("sounds");
+      soundsReady = function () {
+        var FS = Module.FS;
+        FS.mkdirTree("/assets/sounds");
+        sounds.forEach(function (s) { FS.writeFile("/assets/sounds/" + s.file, s.bytes); });
+        sounds = [];
+        Module.removeRunDependency("sounds");
+      };
+      if (soundsDone) soundsReady();
+    }, function () {
       // The stored settings are read from IndexedDB before the game starts.
       var FS = Module.FS;
       FS.mkdir(persistentFolder);
@@ -46,11 +92,18 @@
       Module.addRunDependency("persistent settings");
       syncStorage(true, function () { Module.removeRunDependency("persistent settings"); });
     }],
-    onRuntimeInitialized: function () { loading.classList.add("done"); },
     setStatus: function (text) { if (text) loading.textContent = "Laddar …"; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
+
+  // The game marks its first frame with an element of its own ("started"); until then the
+  // page says it is loading (the sounds are rendered before the first frame).
+  new MutationObserver(function (changes, observer) {
+    if (!document.getElementById("started")) return;
+    loading.classList.add("done");
+    observer.disconnect();
+  }).observe(document.body, { childList: true });
 
   // A closed tab or a page sent to the background keeps the latest settings.
   document.addEventListener("visibilitychange", function () {

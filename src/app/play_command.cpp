@@ -91,10 +91,10 @@ class StartupTimes {
              std::to_string(std::lround((now - last_) * 1000)) + " ms";
     last_ = now;
   }
-  void Log() {
-    Debug::Log("Start-up: " + text_ + "; the first frame after " +
-               std::to_string(std::lround(last_ * 1000)) + " ms");
+  std::string Text() const {
+    return text_ + "; the first frame after " + std::to_string(std::lround(last_ * 1000)) + " ms";
   }
+  void Log() const { Debug::Log("Start-up: " + Text()); }
 
  private:
   Stopwatch watch_ = Stopwatch::StartNew();
@@ -163,6 +163,7 @@ void PlayInWindow(const PlayOptions& o) {
     if (play->frame == 0) {
       play->times.Mark("first frame");
       play->times.Log();
+      ShowOnPage("started", play->times.Text());  // the page drops its loading text
       // The sound card can take a while to answer, so it opens behind the first frame; until
       // then the sounds play on unheard. No sound card is no reason not to play. (A browser
       // holds the sound back until the player first touches the page.)
@@ -229,7 +230,10 @@ void PlayWithBot(const PlayOptions& o) {
     InputState ignored;
     round->viewer.TakeFrame(ignored);
     if (round->viewer.quitRequested()) return false;
-    if (round->frames++ == 0) round->watch = Stopwatch::StartNew();  // the first is the slowest
+    if (round->frames++ == 0) {
+      round->watch = Stopwatch::StartNew();  // the first frame is the slowest
+      ShowOnPage("started", "bot");
+    }
     if (round->runner->StepRound(round->maxSeconds)) return true;
     const std::string line = RoundJsonLine(round->runner->EndRound());
     const double fps = round->frames > 1

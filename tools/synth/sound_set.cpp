@@ -53,6 +53,35 @@ std::vector<SoundJob> Jobs() {
 
 }  // namespace
 
+std::vector<std::string> SoundSetFiles() {
+  std::vector<std::string> files;
+  for (const SoundJob& job : Jobs()) files.push_back(job.file);
+  return files;
+}
+
+bool RenderSound(std::size_t index, const std::filesystem::path& dir, std::string& error,
+                 RenderedSound* rendered) {
+  const std::vector<SoundJob> jobs = Jobs();
+  if (index >= jobs.size()) {
+    error = "no sound number " + std::to_string(index);
+    return false;
+  }
+  const SoundJob& job = jobs[index];
+  Samples s = job.render();
+  if (job.drive > 0) Saturate(s, job.drive);
+  if (job.rmsDb < 0)
+    NormalizeRms(s, job.rmsDb, job.peakDb);
+  else
+    NormalizePeak(s, job.peakDb);
+  const std::filesystem::path path = dir / job.file;
+  if (!WriteWav(path.string(), s)) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  if (rendered) *rendered = {job.file, static_cast<double>(s.size()) / kRate, PeakDb(s), RmsDb(s)};
+  return true;
+}
+
 bool RenderSoundSet(const std::filesystem::path& dir, std::string& error,
                     std::vector<RenderedSound>* rendered) {
   std::error_code ec;
@@ -61,20 +90,11 @@ bool RenderSoundSet(const std::filesystem::path& dir, std::string& error,
     error = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  for (const SoundJob& job : Jobs()) {
-    Samples s = job.render();
-    if (job.drive > 0) Saturate(s, job.drive);
-    if (job.rmsDb < 0)
-      NormalizeRms(s, job.rmsDb, job.peakDb);
-    else
-      NormalizePeak(s, job.peakDb);
-    const std::filesystem::path path = dir / job.file;
-    if (!WriteWav(path.string(), s)) {
-      error = "cannot write " + path.string();
-      return false;
-    }
-    if (rendered)
-      rendered->push_back({job.file, static_cast<double>(s.size()) / kRate, PeakDb(s), RmsDb(s)});
+  const std::size_t count = SoundSetFiles().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RenderedSound one;
+    if (!RenderSound(i, dir, error, &one)) return false;
+    if (rendered) rendered->push_back(one);
   }
   return true;
 }

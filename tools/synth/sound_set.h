@@ -15,6 +15,13 @@ struct RenderedSound {
   float rmsDb = 0;
 };
 
+// The files of the set, in the order they are rendered (the music first: the longest).
+std::vector<std::string> SoundSetFiles();
+
+// Renders the set's sound number `index` into `dir` (which must exist).
+bool RenderSound(std::size_t index, const std::filesystem::path& dir, std::string& error,
+                 RenderedSound* rendered = nullptr);
+
 // Renders every sound into `dir` (made when missing) as WAV files. False, with `error` set,
 // when the folder or a file cannot be written; `rendered` (when given) gets one line per file.
 bool RenderSoundSet(const std::filesystem::path& dir, std::string& error,

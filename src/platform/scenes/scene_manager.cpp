@@ -125,7 +125,8 @@ void SceneLoadSystem::LateFrame() {
   while (!pending_.empty()) {
     Pending& head = pending_.front();
     if (Time::frameCount() <= head.startFrame) return;
-    if (head.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // Work deferred to the main thread (no worker threads) runs here, at its turn.
+    if (head.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     Pending p = std::move(head);
     pending_.erase(pending_.begin());
     ParsedDataFile parsed = p.parsed.get();
