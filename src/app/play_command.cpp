@@ -186,6 +186,7 @@ struct WindowedBotRound {
   double maxSeconds = 300;
   Stopwatch watch;
   long long frames = 0;
+  double frameSeconds = 0;  // spent in the game's frames
 };
 
 // A bot at the keys of the game scene, in the window: one frame of the simulated clock per
@@ -234,14 +235,21 @@ void PlayWithBot(const PlayOptions& o) {
       round->watch = Stopwatch::StartNew();  // the first frame is the slowest
       ShowOnPage("started", "bot");
     }
-    if (round->runner->StepRound(round->maxSeconds)) return true;
+    const Stopwatch step = Stopwatch::StartNew();
+    const bool more = round->runner->StepRound(round->maxSeconds);
+    round->frameSeconds += step.ElapsedSeconds();
+    if (more) return true;
     const std::string line = RoundJsonLine(round->runner->EndRound());
     const double fps = round->frames > 1
                            ? static_cast<double>(round->frames - 1) / round->watch.ElapsedSeconds()
                            : 0;
     std::cout << line << '\n' << std::flush;
-    std::cerr << "ember play: " << round->frames << " frames at " << std::lround(fps) << " fps\n";
+    // The game's own share of a frame (simulation and drawing calls), the rest is the driver's.
+    const double frameMs = 1000 * round->frameSeconds / static_cast<double>(round->frames);
+    std::cerr << "ember play: " << round->frames << " frames at " << std::lround(fps)
+              << " fps, the game's part " << std::lround(frameMs * 10) / 10.0 << " ms each\n";
     ShowOnPage("fps", std::to_string(fps));
+    ShowOnPage("frame-ms", std::to_string(frameMs));
     ShowOnPage("sim", line);
     return false;
   });
