@@ -2,11 +2,12 @@
 //   node browser_test.mjs --web build/web --ember build/release/src/ember --out DIR
 // Needs playwright-core (scripts/web installs it into build/web-test/node_modules; the
 // folder is EMBER_WEB_TEST_MODULES) and Debian's chromium. Exits 77 (skipped) without a
-// web build. Screenshots and figures are left in --out for a person to look at.
-import { spawn, execFileSync } from "node:child_process";
-import { createRequire } from "node:module";
+// web build. Screenshots are left in --out for a person to look at.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+
+import { chromiumArgs, loadChromium, startServer } from "./page_server.mjs";
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) =>
@@ -17,8 +18,7 @@ if (!web || !fs.existsSync(path.join(web, "index.html"))) {
   console.log(`no web build in ${web} (scripts/web makes one): skipped`);
   process.exit(77);
 }
-const modules = process.env.EMBER_WEB_TEST_MODULES || "build/web-test/node_modules";
-const { chromium } = createRequire(path.resolve(modules) + "/")("playwright-core");
+const chromium = await loadChromium();
 fs.mkdirSync(out, { recursive: true });
 
 let failures = 0;
@@ -27,29 +27,9 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// --- the server ------------------------------------------------------------------------------
-const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
-const server = spawn("python3", [path.join(root, "web/serve.py"), "--directory", web,
-  "--port", "0"], { env: { ...process.env, EMBER_SERVE_QUIET: "1" } });
-const address = await new Promise((resolve, reject) => {
-  let text = "";
-  server.stdout.on("data", (d) => {
-    text += d;
-    const m = text.match(/http:\/\/127\.0\.0\.1:\d+\//);
-    if (m) resolve(m[0]);
-  });
-  server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-});
-
-// Chromium on two cores, as a modest phone has.
-const twoCores = path.join(out, "chromium-two-cores");
-fs.writeFileSync(twoCores, "#!/bin/sh\nexec taskset -c 0,1 /usr/bin/chromium \"$@\"\n",
-  { mode: 0o755 });
-const browser = await chromium.launch({
-  executablePath: twoCores,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--use-gl=angle",
-    "--autoplay-policy=no-user-gesture-required"],
-});
+const server = await startServer(web);
+const address = server.address;
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: chromiumArgs });
 
 async function open(url, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
@@ -125,7 +105,6 @@ try {
     const startup = await page.evaluate(() => performance.now());
     const detail = await page.evaluate(() => document.getElementById("started").textContent);
     console.log(`start-up to the first frame: ${Math.round(startup)} ms (${detail})`);
-    fs.writeFileSync(path.join(out, "startup-ms.txt"), `${Math.round(startup)}\n`);
     await page.waitForTimeout(4000);  // the intro, then the main menu
     const menu = await shoot(page, "menu.png");
     console.log("menu:", JSON.stringify(menu));
@@ -174,10 +153,8 @@ try {
     await page.waitForFunction(() => document.getElementById("sim")?.textContent, null,
       { timeout: 60000 });
     const line = await page.evaluate(() => document.getElementById("sim").textContent);
-    const fps = Number(await page.evaluate(() => document.getElementById("fps").textContent));
     fs.writeFileSync(path.join(out, "round.json"), line + "\n");
-    fs.writeFileSync(path.join(out, "fps.txt"), `${fps}\n`);
-    console.log(`round: ${line}\nframes per second: ${fps.toFixed(1)}`);
+    console.log(`round: ${line}`);
     const round = JSON.parse(line);
     check(round.outcome === "timeout" && round.seed === 1 && round.bot === "steady",
       "the round is the steady bot's, given up after 30 s");
@@ -249,7 +226,7 @@ try {
   failures++;
 } finally {
   await browser.close();
-  server.kill();
+  server.stop();
 }
 console.log(failures ? `${failures} check(s) failed` : "all checks passed");
 process.exit(failures ? 1 : 0);
