@@ -8,6 +8,7 @@
 #include "core/sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/data/asset_paths.h"
+#include "platform/engine/background_work.h"
 #include "platform/objects/game_object.h"
 #include "platform/scenes/scene_manager.h"
 
@@ -15,8 +16,7 @@ namespace ember::app {
 
 std::future<SoundFiles> ReadGameSoundsInBackground() {
   // The asset root is read here, on the main thread; the worker only reads files.
-  return std::async(std::launch::async,
-                    [dir = AssetRoot().string()] { return ReadSoundFiles(dir, 2); });
+  return RunInBackground([dir = AssetRoot().string()] { return ReadSoundFiles(dir, 2); });
 }
 
 int SetUpGameSounds() {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/format/float_chars.h"
+
 namespace ember::app {
 namespace {
 
@@ -82,8 +84,8 @@ std::optional<double> ParseHexFloat(std::optional<std::string_view> word) {
   if (w.size() < 2 || w[0] != '0' || (w[1] != 'x' && w[1] != 'X')) return std::nullopt;
   w.remove_prefix(2);
   double value = 0;
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value, std::chars_format::hex);
-  if (ec != std::errc{} || end != w.data() + w.size() || !std::isfinite(value)) return std::nullopt;
+  if (ReadDouble(w, value, /*hex=*/true) != std::errc{} || !std::isfinite(value))
+    return std::nullopt;
   return negative ? -value : value;
 }
 

@@ -67,12 +67,19 @@ void RoundRunner::Frame() {
 }
 
 RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
-  RoundResult result;
-  result.round = number;
-  result.seed = seed_;
-  result.bot = bot_.name();
+  if (!BeginRound(number)) return std::move(current_);
+  while (StepRound(maxSeconds)) {
+  }
+  return EndRound();
+}
+
+bool RoundRunner::BeginRound(int number) {
+  current_ = RoundResult{};
+  current_.round = number;
+  current_.seed = seed_;
+  current_.bot = bot_.name();
   Level* level = Level::Instance.Get();
-  if (!level) return result;
+  if (!level) return false;
 
   // The scene's first round is prepared by the round controller itself before its first frame;
   // later rounds restart in place.
@@ -92,22 +99,34 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
   driver_.Reset();
   bot_.BeginRound();
 
-  const long long firstStep = engine_.fixedStepCount();
-  const double restartTime = Time::timeAsDouble();
-  for (;;) {
-    Frame();
-    ++result.stats.frames;
-    ObserveFrame(result);
-    if (finished_) break;
-    double clockStart = roundStarted_ ? roundStartTime_ : restartTime;
-    if (Time::timeAsDouble() - clockStart >= maxSeconds) {
-      result.outcome = "timeout";
-      result.seconds = level->Running() ? level->roundTime() : 0;
-      break;
-    }
+  firstStep_ = engine_.fixedStepCount();
+  restartTime_ = Time::timeAsDouble();
+  return true;
+}
+
+bool RoundRunner::StepRound(double maxSeconds) {
+  Level* level = Level::Instance.Get();
+  if (!level) return false;
+  Frame();
+  ++current_.stats.frames;
+  ObserveFrame(current_);
+  if (finished_) return false;
+  double clockStart = roundStarted_ ? roundStartTime_ : restartTime_;
+  if (Time::timeAsDouble() - clockStart >= maxSeconds) {
+    current_.outcome = "timeout";
+    current_.seconds = level->Running() ? level->roundTime() : 0;
+    return false;
   }
+  return true;
+}
+
+RoundResult RoundRunner::EndRound() {
+  RoundResult result = std::move(current_);
+  current_ = RoundResult{};
+  Level* level = Level::Instance.Get();
+  if (!level) return result;
   if (finished_) result.outcome = level->LastRoundSucceeded() ? "finished" : "caught";
-  result.stats.fixedSteps = engine_.fixedStepCount() - firstStep;
+  result.stats.fixedSteps = engine_.fixedStepCount() - firstStep_;
   framesPlayed_ = result.stats.frames;
   result.distance = level->DistanceTraveled;
   result.pickups = level->PickupCount();

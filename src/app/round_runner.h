@@ -74,6 +74,13 @@ class RoundRunner {
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
   RoundResult PlayRound(int number, double maxSeconds);
+  // The same round by round, for a loop that cannot wait for a round's end (a web page hands
+  // each frame back to the browser): BeginRound, then StepRound once per frame until it says
+  // the round is over, then EndRound for what it did. BeginRound is false without a round
+  // controller, and then there is nothing to step.
+  bool BeginRound(int number);
+  bool StepRound(double maxSeconds);
+  RoundResult EndRound();
   // One frame with the bot at the keys (or whatever SetFrameFunction put there).
   void Frame();
 
@@ -123,6 +130,10 @@ class RoundRunner {
   // The round's counts when the last frame was looked at: what a frame adds goes to the section
   // the flame is in.
   SectionStats countedSoFar_;
+  // The round in progress (BeginRound to EndRound).
+  RoundResult current_;
+  long long firstStep_ = 0;
+  double restartTime_ = 0;
 };
 
 }  // namespace ember::app

@@ -21,10 +21,11 @@ class QuickButton {
 
   explicit QuickButton(Action callback) : action(std::move(callback)), invocation(action) {}
 
-  // Looks the method up on the target's own type when pressed, ignoring case.
-  QuickButton(std::string methodName,
-              std::vector<MethodArg> methodArgs) requires std::derived_from<Target, Component>
+  // Looks the method up on the target's own type when pressed, ignoring case. (Checked in the
+  // body, not as a constraint: a state type names its own buttons before it is complete.)
+  QuickButton(std::string methodName, std::vector<MethodArg> methodArgs)
       : functionName(std::move(methodName)), functionArgs(std::move(methodArgs)) {
+    static_assert(std::derived_from<Target, Component>, "the by-name form needs a component");
     invocation = [name = functionName, args = functionArgs](Target& target) {
       InvokeByName(target, name, args);
     };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/format/decimal_digits.h"
+#include "platform/format/float_chars.h"
 
 namespace ember {
 namespace {
@@ -103,8 +104,7 @@ std::string Shortest(F value, const Culture& culture) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   if (value == 0) return "0";
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string_view text(buf, res.ptr - buf);
+  std::string_view text(buf, ShortestScientific(buf, buf + sizeof buf, value) - buf);
   bool negative = !text.empty() && text[0] == '-';
   if (negative) text.remove_prefix(1);
   size_t e = text.find('e');

@@ -15,6 +15,7 @@
 
 #include "platform/data/atomic_file.h"
 #include "platform/engine/debug.h"
+#include "platform/prefs/persistent_storage.h"
 #include "platform/prefs/player_prefs_file.h"
 
 namespace ember {
@@ -271,7 +272,10 @@ bool PlayerPrefs::Save() {
   if (state.path.empty()) return false;  // memory only: nothing was persisted
   if (state.saveRefused) return false;   // Open has said why, once
   Result<void> saved = WriteFileAtomically(state.path, PrefsFileText(state.values, state.kept));
-  if (saved) return true;
+  if (saved) {
+    PersistWrittenFiles();
+    return true;
+  }
   Debug::LogError("Could not save settings to " + state.path.string() + ": " + saved.error() +
                   "; the settings are kept in memory");
   return false;

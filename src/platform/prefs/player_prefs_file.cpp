@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/format/float_chars.h"
+
 namespace ember {
 namespace {
 
@@ -98,9 +100,7 @@ std::string TameHugeNumbers(std::string_view text) {
         ++j;
       std::string_view token = text.substr(i, j - i);
       double ignored = 0;
-      if (IsJsonNumber(token) &&
-          std::from_chars(token.data(), token.data() + token.size(), ignored).ec ==
-              std::errc::result_out_of_range &&
+      if (IsJsonNumber(token) && ReadDouble(token, ignored) == std::errc::result_out_of_range &&
           DecimalExponent(token) > 0)
         out += token[0] == '-' ? "-1e308" : "1e308";
       else

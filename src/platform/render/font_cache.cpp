@@ -2,7 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/data/asset_paths.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/engine/debug.h"
 
@@ -18,6 +26,26 @@ FontCache::~FontCache() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A web page has no fontconfig: the fonts ship with the game's data, as "fonts/DejaVuSans.ttf"
+// and "fonts/DejaVuSans-Bold.ttf" for the family "DejaVu Sans". A family not shipped falls
+// back to DejaVu Sans, as fontconfig would fall back to some font.
+std::string FontCache::FindFontFile(const std::string& family, bool bold) {
+  auto fileFor = [bold](std::string name) -> std::string {
+    name.erase(std::remove_if(name.begin(), name.end(),
+                              [](unsigned char c) { return std::isspace(c) != 0; }),
+               name.end());
+    Result<std::filesystem::path> path =
+        ResolveAssetPath("fonts/" + name + (bold ? "-Bold" : "") + ".ttf");
+    return path && std::filesystem::exists(*path) ? path->string() : std::string();
+  };
+  std::string file = fileFor(family);
+  return file.empty() ? fileFor("DejaVu Sans") : file;
+}
+
+#else
 
 namespace {
 
@@ -53,6 +81,8 @@ std::string FontCache::FindFontFile(const std::string& family, bool bold) {
   FcPatternDestroy(pattern);
   return file;
 }
+
+#endif
 
 TTF_Font* FontCache::Font(const std::string& family, bool bold, int pixelSize) {
   if (pixelSize < 1) pixelSize = 1;

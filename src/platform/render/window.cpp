@@ -49,6 +49,9 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.driver == "opengl") flags |= SDL_WINDOW_OPENGL;
+  // The 2D renderer draws no depth; a depth buffer would only cost memory and, in a browser
+  // drawing in software, time at every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        options.width, options.height, flags);
@@ -120,8 +123,11 @@ void Window::ApplyVSync() {
 
 void Window::Present() {
   SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__
   ApplyVSync();
   pacer_.Pace(Application::targetFrameRate());  // vsync may already have waited
+#endif
+  // In a web page the browser paces the frames (RunFrameLoop): a wait here would stall it.
 }
 
 }  // namespace ember

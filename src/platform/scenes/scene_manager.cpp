@@ -1,6 +1,7 @@
 #include "platform/scenes/scene_manager.h"
 
 #include "platform/data/asset_paths.h"
+#include "platform/engine/background_work.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/time/time.h"
@@ -114,8 +115,7 @@ void SceneLoadSystem::Begin(std::shared_ptr<AsyncOperation> op, LoadSceneMode mo
     p.parsed = failed.get_future();
   } else {
     std::string display = AssetDisplayName(*file);  // the root is read on the main thread
-    p.parsed = std::async(std::launch::async,
-                          [path = *file, display] { return ParseDataFile(path, display); });
+    p.parsed = RunInBackground([path = *file, display] { return ParseDataFile(path, display); });
   }
   pending_.push_back(std::move(p));
 }
@@ -125,7 +125,8 @@ void SceneLoadSystem::LateFrame() {
   while (!pending_.empty()) {
     Pending& head = pending_.front();
     if (Time::frameCount() <= head.startFrame) return;
-    if (head.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // Work deferred to the main thread (no worker threads) runs here, at its turn.
+    if (head.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     Pending p = std::move(head);
     pending_.erase(pending_.begin());
     ParsedDataFile parsed = p.parsed.get();
