@@ -247,7 +247,8 @@ void PlayWithBot(const PlayOptions& o) {
     // The game's own share of a frame (simulation and drawing calls), the rest is the driver's.
     const double frameMs = 1000 * round->frameSeconds / static_cast<double>(round->frames);
     std::cerr << "ember play: " << round->frames << " frames at " << std::lround(fps)
-              << " fps, the game's part " << std::lround(frameMs * 10) / 10.0 << " ms each\n";
+              << " fps, the game's part " << static_cast<double>(std::lround(frameMs * 10)) / 10
+              << " ms each\n";
     ShowOnPage("fps", std::to_string(fps));
     ShowOnPage("frame-ms", std::to_string(frameMs));
     ShowOnPage("sim", line);

@@ -58,9 +58,11 @@ void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
 #else
 
 void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
-  while (frame()) {
+  const std::function<bool()> next = std::move(frame);
+  const std::function<void()> last = std::move(finished);
+  while (next()) {
   }
-  if (finished) finished();
+  if (last) last();
 }
 
 #endif
