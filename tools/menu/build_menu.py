@@ -147,9 +147,11 @@ def main_menu():
                                                image("SchoolExterior", raycast=False)]}
     burnt = {"name": "SchoolBurnt", "components": [centred((0, -40), (1280, 640)),
                                                    image("SchoolExteriorBurnt", raycast=False)]}
-    title = {"name": "Title", "components": [centred((0, 430), (1400, 150)),
+    # Hung from the top edge (where 16:9 puts it), so a wider window does not cut it off.
+    title = {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -35),
+                                                  (1400, 150)),
                                              text("Glöd", 120, WARM, bold=True)]
-             + slide((0, 430), (0, 60), (0, 60), (0, 120))}
+             + slide((0, -35), (0, 60), (0, 60), (0, 120))}
     # The buttons ride on one sliding holder: a transition switches its own object on, and the
     # menu alone decides which of the two buttons shows.
     buttons = {"name": "Buttons",
