@@ -115,9 +115,16 @@ try {
       "the loading text is gone");
     check(errors.length === 0, `no page errors (${errors.join("; ")})`);
 
+    // The mixer's sound starts at the first touch, click or key where the browser requires it.
+    const sound = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+    const before = await sound();
     // Settings: battery saving and medium quality on, the page reloaded, both still there.
     await page.mouse.click(153, 60);            // "Inställningar"
     await page.waitForTimeout(2500);            // the panel slides in
+    const after = await sound();
+    // (Headless Chromium lets a page play at once, so only "running" after the click is sure.)
+    check(after === "running",
+      `the mixer plays through Web Audio after the first click (${before}, then ${after})`);
     await page.mouse.click(377, 354);           // "Spara batteri"
     await page.waitForTimeout(300);
     await page.mouse.click(564, 501);           // "Mellan"

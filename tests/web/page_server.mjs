@@ -28,5 +28,6 @@ export async function loadChromium() {
 }
 
 // Software WebGL (SwiftShader): no graphics card needed.
+// The browser's rule for sound as a visitor's browser has it: none before the first touch.
 export const chromiumArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  "--use-gl=angle", "--autoplay-policy=no-user-gesture-required"];
+  "--use-gl=angle", "--autoplay-policy=user-gesture-required"];
