@@ -14,7 +14,6 @@ find_package(SDL2 CONFIG REQUIRED PATHS "${EMBER_WEB_PREFIX}/lib/cmake/SDL2" NO_
 # whenever PNG is on; an empty target answers it.
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image CONFIG REQUIRED)
-find_package(Freetype REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 

@@ -102,6 +102,12 @@ class StartupTimes {
   std::string text_;
 };
 
+// No sound card is no reason not to play: it is said once and the game goes on unheard.
+void OpenSoundCard(AudioSystem& audio) {
+  if (!audio.OpenDevice())
+    std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
+}
+
 // The window as the options and the stored settings ask for it.
 WindowOptions WindowFor(const PlayOptions& o) {
   WindowOptions wo;
@@ -165,11 +171,9 @@ void PlayInWindow(const PlayOptions& o) {
       play->times.Log();
       ShowOnPage("started", play->times.Text());  // the page drops its loading text
       // The sound card can take a while to answer, so it opens behind the first frame; until
-      // then the sounds play on unheard. No sound card is no reason not to play. (A browser
-      // holds the sound back until the player first touches the page.)
-      if (!play->audio->OpenDevice())
-        std::cerr << "ember play: no audio output (" << SDL_GetError()
-                  << "); playing without sound\n";
+      // then the sounds play on unheard. (A browser holds the sound back until the player
+      // first touches the page.)
+      OpenSoundCard(*play->audio);
     }
     ++play->frame;
     return true;
@@ -221,8 +225,7 @@ void PlayWithBot(const PlayOptions& o) {
     throw CLI::RuntimeError(1);
   }
   if (quality >= 0) QualitySettings::SetQualityLevel(quality);
-  if (!audio->OpenDevice())
-    std::cerr << "ember play: no audio output (" << SDL_GetError() << "); playing without sound\n";
+  OpenSoundCard(*audio);
   round->maxSeconds = o.seconds > 0 ? o.seconds : 300;
   round->runner->BeginRound(1);
   RunFrameLoop([round] {
@@ -287,9 +290,7 @@ void PlayRecorded(const PlayOptions& o) {
   source.poll = [&](InputState& held) {
     sdl.Poll(held);
     // The sound card opens behind the first frame, as when playing unrecorded.
-    if (frame == 1 && !audio->OpenDevice())
-      std::cerr << "ember play: no audio output (" << SDL_GetError()
-                << "); playing without sound\n";
+    if (frame == 1) OpenSoundCard(*audio);
     const bool more = !sdl.quitRequested() && (o.frames <= 0 || frame < o.frames);
     ++frame;
     return more;

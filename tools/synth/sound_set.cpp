@@ -20,7 +20,7 @@ struct SoundJob {
   float drive = 0;  // when above 0: saturated first
 };
 
-std::vector<SoundJob> Jobs() {
+std::vector<SoundJob> MakeJobs() {
   std::vector<SoundJob> jobs = {
       {"music_menu.wav", MusicMenu, -1.0f},
       {"music_play.wav", MusicPlay, -1.0f},
@@ -51,6 +51,12 @@ std::vector<SoundJob> Jobs() {
   return jobs;
 }
 
+// Made once: every render of one sound looks its job up here.
+const std::vector<SoundJob>& Jobs() {
+  static const std::vector<SoundJob> jobs = MakeJobs();
+  return jobs;
+}
+
 }  // namespace
 
 std::vector<std::string> SoundSetFiles() {
@@ -61,7 +67,7 @@ std::vector<std::string> SoundSetFiles() {
 
 bool RenderSound(std::size_t index, const std::filesystem::path& dir, std::string& error,
                  RenderedSound* rendered) {
-  const std::vector<SoundJob> jobs = Jobs();
+  const std::vector<SoundJob>& jobs = Jobs();
   if (index >= jobs.size()) {
     error = "no sound number " + std::to_string(index);
     return false;
@@ -90,8 +96,7 @@ bool RenderSoundSet(const std::filesystem::path& dir, std::string& error,
     error = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  const std::size_t count = SoundSetFiles().size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < Jobs().size(); ++i) {
     RenderedSound one;
     if (!RenderSound(i, dir, error, &one)) return false;
     if (rendered) rendered->push_back(one);

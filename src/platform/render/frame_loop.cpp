@@ -18,7 +18,6 @@ namespace {
 
 struct BrowserLoop {
   std::function<bool()> frame;
-  std::function<void()> finished;
   int animationFramesPerFrame = 1;
 };
 
@@ -34,7 +33,6 @@ void OneFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
   if (!loop->frame()) {
     emscripten_cancel_main_loop();
-    if (loop->finished) loop->finished();
     return;
   }
   const int wanted = AnimationFramesPerFrame();
@@ -46,23 +44,20 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+void RunFrameLoop(std::function<bool()> frame) {
   // Lives as long as the page: the browser calls it until the loop ends.
   static BrowserLoop loop;
   loop.frame = std::move(frame);
-  loop.finished = std::move(finished);
   loop.animationFramesPerFrame = 1;  // a new loop runs on every animation frame
   emscripten_set_main_loop_arg(OneFrame, &loop, 0, /*simulate_infinite_loop=*/1);
 }
 
 #else
 
-void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+void RunFrameLoop(std::function<bool()> frame) {
   const std::function<bool()> next = std::move(frame);
-  const std::function<void()> last = std::move(finished);
   while (next()) {
   }
-  if (last) last();
 }
 
 #endif
