@@ -78,6 +78,10 @@ TEST_F(ResultTest, TheLinesForTheBurningTiles) {
       {1, "kaffe", "", 50'016'200, "Förstörelse: 50.016.200 kr", "Vilket motsvarar ca 1 kaffe"},
       {1, "cyklar", "cykel", 40'500, "Förstörelse: 50.016.200 kr",
        "Vilket motsvarar ca 1.234 cyklar"},
+      // 50 016 200 / 16 672 067 is 2.99999994: divided in doubles it truncates to 2; a float
+      // quotient would round up to 3 first.
+      {1, "idrottshallar", "idrottshall", 16'672'067, "Förstörelse: 50.016.200 kr",
+       "Vilket motsvarar ca 2 idrottshallar"},
   };
   for (const Case& c : cases) {
     items.clear();
