@@ -1,8 +1,9 @@
 #pragma once
 // Plays whole rounds of the game scene headless on the simulated clock, with a bot at the
 // keys: restart, then frames until the round ends or a time limit passes. What a round did is
-// gathered into a RoundResult. Used by `ember sim`, `ember screenshot --at` (on the game scene
-// the menu loaded) and the round benchmark.
+// gathered into a RoundResult. Used by `ember sim`, `ember play --bot`, the replays, and the menu
+// playthrough of `ember sim --screens` and `ember screenshot --at` (on the game scene the menu
+// loaded).
 #include <cstdint>
 #include <functional>
 #include <optional>
