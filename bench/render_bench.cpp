@@ -187,14 +187,15 @@ double ThreadCpuSeconds() {
 
 // Argument: the quality level (0 Ultra, 1 Medium, 2 Low).
 void BM_GameFrame(benchmark::State& state, const char* driver) {
-  QualitySettings::SetVSyncCount(0);  // before the window is made, which applies it
   std::unique_ptr<Window> window = OpenHidden(state, driver);
   if (!window) return;
   SDL_Renderer* renderer = window->renderer();
-  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  Random::InitState(1);
   ScriptedInput input;
+  // The quality and vsync are the engine's, so they are chosen once it exists.
   Engine engine;
+  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  QualitySettings::SetVSyncCount(0);
+  Random::InitState(1);
   engine.SetInputSource(&input);
   if (app::LoadGameScene("Generator") == kNoScene) {
     state.SkipWithError("cannot load the scene Generator");
@@ -239,7 +240,6 @@ void BM_GameFrame(benchmark::State& state, const char* driver) {
   state.SetLabel(std::string(QualitySettings::current().name) + ", " +
                  std::to_string(render.stats().renderers) + " drawn in " +
                  std::to_string(render.stats().drawCalls) + " draws");
-  QualitySettings::SetQualityLevel(0);
 }
 
 BENCHMARK_CAPTURE(BM_GameFrame, opengl, "opengl")
