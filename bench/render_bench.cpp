@@ -6,10 +6,10 @@
 // layer included, at every quality level. Each frame is presented and one pixel read back, so the
 // time is that of the finished frame (the GPU's work included); the counters give the main thread's
 // CPU time of drawing (cpu_ms) and the pixels filled in screens (passes). Run under a display,
-// e.g.:
-//   xvfb-run -a build/release/bench/render_bench
+// e.g. a virtual one of its own:
+//   bench/with_display.sh build/release/bench/render_bench
 // or pinned like a phone's two cores:
-//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/render_bench
+//   LP_NUM_THREADS=2 taskset -c 0,1 bench/with_display.sh build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
   ember::Debug::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  SDL_Quit();
+  // SDL is left to the exit: SDL_Quit unloads the X libraries, and what they still hold would
+  // then read as leaks to LeakSanitizer.
   return 0;
 }
