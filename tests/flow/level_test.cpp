@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"

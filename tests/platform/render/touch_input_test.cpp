@@ -7,7 +7,6 @@
 #include "platform/engine/engine.h"
 #include "platform/input/sdl_input.h"
 #include "platform/input/touch_input.h"
-#include "platform/render/debug_draw.h"
 
 namespace ember {
 namespace {
@@ -80,6 +79,7 @@ TEST(TouchInputTest, SdlEventsBecomeTheInputState) {
   input.TakeFrame(state);
   EXPECT_TRUE(state.mouseButton0);
   EXPECT_EQ(state.touchCount, 2);
+  EXPECT_EQ(state.mousePosition, (Vector2{1152, 648})) << "the last finger, on a 1280x720 screen";
   input.Handle(Finger(SDL_FINGERUP, 11, 0, 0));
   input.Handle(Finger(SDL_FINGERUP, 12, 0, 0));
   input.TakeFrame(state);
@@ -150,17 +150,17 @@ TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
   EXPECT_TRUE(state.keys.none());
 }
 
-TEST(TouchInputTest, F3TogglesTheDebugOverlayAndQuitIsSeen) {
-  Engine engine;  // its overlay starts hidden
+// F3 and F11 are the window's (platform/render/window_keys.h): the reader passes every key on.
+TEST(TouchInputTest, KeysGoOnToTheWindowAndQuitIsSeen) {
+  Engine engine;
   SdlInput input;
+  std::vector<SDL_Keycode> told;
+  input.onWindowEvent = [&told](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN) told.push_back(e.key.keysym.sym);
+  };
   input.Handle(Key(SDL_KEYDOWN, SDLK_F3));
-  EXPECT_TRUE(DebugDraw::visible());
-  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F3);
-  repeat.key.repeat = 1;
-  input.Handle(repeat);
-  EXPECT_TRUE(DebugDraw::visible()) << "a held key must not flicker the overlay";
-  input.Handle(Key(SDL_KEYDOWN, SDLK_F3));
-  EXPECT_FALSE(DebugDraw::visible());
+  input.Handle(Key(SDL_KEYDOWN, SDLK_F11));
+  EXPECT_EQ(told, (std::vector<SDL_Keycode>{SDLK_F3, SDLK_F11}));
   EXPECT_FALSE(input.quitRequested());
   SDL_Event quit{};
   quit.type = SDL_QUIT;
