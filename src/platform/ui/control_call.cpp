@@ -1,4 +1,5 @@
 #include "platform/ui/control_call.h"
+#include "platform/data/component_registry.h"
 
 #include "platform/engine/debug.h"
 #include "platform/objects/game_object.h"
@@ -23,7 +24,7 @@ bool ControlCall::Invoke(const Component& sender, const MethodArg* value) const 
   Component* receiver = nullptr;
   for (const auto& c : go->components()) {
     if (!component.empty() && c->TypeName() != component) continue;
-    if (Methods::Find(*c, method)) {
+    if (ComponentRegistry::Shared().methods().Find(*c, method)) {
       receiver = c.get();
       break;
     }
@@ -53,7 +54,7 @@ bool ControlCall::Invoke(const Component& sender, const MethodArg* value) const 
       if (value) args.push_back(*value);
       break;
   }
-  return Methods::Invoke(*receiver, method, args);
+  return ComponentRegistry::Shared().methods().Invoke(*receiver, method, args);
 }
 
 void InvokeControlCalls(const std::vector<ControlCall>& calls, const Component& sender,

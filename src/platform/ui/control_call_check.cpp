@@ -4,6 +4,7 @@
 // scene runs (the target's components), so a call naming no component is judged by its name.
 #include <nlohmann/json.hpp>
 
+#include "platform/data/component_registry.h"
 #include "platform/data/data_check.h"
 #include "platform/objects/methods.h"
 
@@ -42,11 +43,11 @@ void CheckCalls(const Json& calls, const std::string& controlType, const std::st
     }
     std::string component = call.value("component", std::string());
     if (component.empty()) {
-      if (!Methods::AnyNamed(method))
+      if (!ComponentRegistry::Shared().methods().AnyNamed(method))
         errors.Add(file, at + "/method", "no component has a method " + method);
       continue;
     }
-    const MethodInfo* info = Methods::Find(component, method);
+    const MethodInfo* info = ComponentRegistry::Shared().methods().Find(component, method);
     if (!info) {
       std::string message = component;
       message += " has no method ";

@@ -126,9 +126,9 @@ TEST_F(ControlCallTest, ControlsCanBeWorkedByName) {
   auto* toggle = MakeControl<Toggle>(*canvas, "Music", {0, -200}, {100, 20});
   auto* button = MakeControl<Button>(*canvas, "Play", {0, 0}, {100, 100});
   button->onClickCalls = {Call(receiver, "Ping")};
-  EXPECT_TRUE(Methods::Invoke(*slider, "SetValue", {0.5f}));
-  EXPECT_TRUE(Methods::Invoke(*toggle, "SetIsOn", {true}));
-  EXPECT_TRUE(Methods::Invoke(*button, "Press", {}));
+  EXPECT_TRUE(ComponentRegistry::Shared().methods().Invoke(*slider, "SetValue", {0.5f}));
+  EXPECT_TRUE(ComponentRegistry::Shared().methods().Invoke(*toggle, "SetIsOn", {true}));
+  EXPECT_TRUE(ComponentRegistry::Shared().methods().Invoke(*button, "Press", {}));
   EXPECT_FLOAT_EQ(slider->value, 0.5f);
   EXPECT_TRUE(toggle->isOn);
   EXPECT_EQ(log->calls, std::vector<std::string>{"Ping"});
