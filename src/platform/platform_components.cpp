@@ -1,5 +1,6 @@
-// What the engine core adds to the data layer: its components, animation data and templates
-// (GameObject files).
+// The list of the engine core's module (ember_platform): what its rooms add to the data layer,
+// their components, animation data, templates (GameObject files) and the check of scene files.
+// It stands above the module's rooms, which it names.
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_data_check.h"
 #include "platform/animation/animator.h"
@@ -7,7 +8,7 @@
 #include "platform/data/asset_cache.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
-#include "platform/objects/methods.h"
+#include "platform/data/data_check.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scenes/scene_loader.h"
 
@@ -25,6 +26,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterAnimationChecks();
 
   AssetLoaders::Register(std::type_index(typeid(GameObject)), {".json"}, &LoadTemplateFile);
+  RegisterDataFileBuild("scenes", &CheckSceneFile);
 }
 
 }  // namespace ember
