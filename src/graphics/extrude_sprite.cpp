@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/transform_extensions.h"
 #include "graphics/triangulator.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -23,6 +22,13 @@ constexpr const char* kShadowMaterialName = "ShadowCaster";
 std::unordered_map<std::string, std::unique_ptr<Mesh>>& ShadowMeshes() {
   static std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
   return meshes;
+}
+
+// The T on `go`, added when there is none: a second Setup reuses the parts of the first.
+template <class T>
+T* GetOrAddPart(GameObject& go) {
+  if (T* found = go.GetComponent<T>()) return found;
+  return go.AddComponent<T>();
 }
 
 }  // namespace
@@ -60,8 +66,8 @@ void ExtrudeSprite::Setup() {
   }
 
   GameObject& child = FindOrCreateExtrudedChild();
-  auto* filter = GetOrAddComponent<MeshFilter>(child.transform());
-  auto* renderer = GetOrAddComponent<MeshRenderer>(child.transform());
+  auto* filter = GetOrAddPart<MeshFilter>(child);
+  auto* renderer = GetOrAddPart<MeshRenderer>(child);
   renderer->shadowCastingMode = ShadowCastingMode::ShadowsOnly;  // the mesh itself is invisible
   renderer->receiveShadows = false;
   renderer->sharedMaterial = &ShadowMaterial();
