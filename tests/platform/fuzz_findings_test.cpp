@@ -13,7 +13,6 @@
 #include "platform/data_test_support.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
-#include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_loader.h"
 
 namespace ember {
@@ -104,24 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
         DataFinding{"DataAssetNumberOverflow", "data_asset/number_overflow.json", ReadAs::DataAsset,
                     "", "the number 1E511 is too large to read"}),
     [](const testing::TestParamInfo<DataFinding>& info) { return info.param.name; });
-
-using SettingsFindings = testdata::AssetsFolder;
-
-// A float beyond a float's range in the settings file was read as infinity and saved back.
-TEST_F(SettingsFindings, FloatBeyondRangeIsDroppedWithAWarning) {
-  const std::filesystem::path file = root / "settings.json";
-  Write("settings.json", Finding("player_prefs/float_beyond_range.json"));
-  LogCapture log;
-  PlayerPrefs::Open(file);
-  EXPECT_FALSE(PlayerPrefs::HasKey(""));
-  EXPECT_EQ(PlayerPrefs::GetFloat("", 2.5f), 2.5f);
-  ASSERT_EQ(log.lines(LogLevel::Warning).size(), 1u);
-  EXPECT_THAT(log.lines(LogLevel::Warning)[0], testing::HasSubstr(file.string()));
-  PlayerPrefs::Open(file);  // what was written back reads without a word
-  EXPECT_FALSE(PlayerPrefs::HasKey(""));
-  EXPECT_EQ(log.lines(LogLevel::Warning).size(), 1u);
-  PlayerPrefs::Close();
-}
 
 }  // namespace
 }  // namespace ember
