@@ -14,7 +14,6 @@
 #include "flow/intro.h"
 #include "flow/level.h"
 #include "flow/menus.h"
-#include "graphics/extrude_sprite.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
 #include "platform/objects/methods.h"
@@ -76,8 +75,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   EMBER_METHOD(Menus, RepairSchool);
   EMBER_METHOD(Menus, GotoMainMenu);
   EMBER_METHOD(Menus, OnClickedPauseSettings);
-  // graphics
-  registry.Add<ExtrudeSprite>();
   // player
   registry.Add<AreaForce>();
   registry.Add<Pickup>();

@@ -26,7 +26,7 @@
 #include "app/round_runner.h"
 #include "app/size_option.h"
 #include "app/temporary_settings.h"
-#include "diagnostics/profiler.h"
+#include "platform/diagnostics/profiler.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_probe.h"

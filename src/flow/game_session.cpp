@@ -7,10 +7,10 @@
 #include "core/delayed_action.h"
 #include "core/sounds.h"
 #include "fire/fire_system.h"
+#include "platform/controls/event_system.h"
 #include "platform/engine/debug.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/ui/event_system.h"
 #include "player/player.h"
 
 namespace ember {

@@ -15,13 +15,13 @@
 #include "flow/level.h"
 #include "flow/menus.h"
 #include "platform/audio/audio_source.h"
+#include "platform/controls/button.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_manager.h"
-#include "platform/ui/button.h"
 #include "ui/view_group.h"
 
 namespace ember {

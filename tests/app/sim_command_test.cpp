@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_ember.h"
-#include "diagnostics/trace_check.h"
+#include "platform/diagnostics/trace_check.h"
 
 #include <unistd.h>
 
@@ -277,7 +277,7 @@ TEST_F(SimCommand, TheEndOfTheRunSaysHowFastItWasOnStderrOnly) {
 // Problems always reach stderr; --log adds the game's running commentary, and stdout is the
 // same either way.
 TEST_F(SimCommand, WarningsReachStderrWithoutLogAndLogAddsTheRest) {
-  const fs::path fixture = fs::path(EMBER_SOURCE_DIR) / "tests" / "platform" / "data" / "settings" /
+  const fs::path fixture = fs::path(EMBER_SOURCE_DIR) / "tests" / "platform" / "prefs" / "data" /
                            "record_and_bad_sfx_volume.json";
   const fs::path settings = dir / "settings.json";
   const fs::path err = dir / "stderr.txt";

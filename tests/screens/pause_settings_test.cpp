@@ -10,6 +10,7 @@
 #include "flow/game_session.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/button.h"
 #include "platform/data/asset_cache.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -19,7 +20,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_loader.h"
-#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 
 namespace ember {

@@ -12,10 +12,10 @@
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/audio/audio_source.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/format/string_format.h"
 #include "platform/scenes/scene_manager.h"
-#include "platform/ui/button.h"
 #include "player/player.h"
 #include "screens/screens_fixture.h"
 

@@ -10,9 +10,9 @@
 
 #include "flow/game_session.h"
 #include "platform/animation/animator.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/time/time.h"
-#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 #include "screens/screens_fixture.h"
 #include "ui/transition.h"

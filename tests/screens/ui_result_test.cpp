@@ -13,10 +13,10 @@
 #include "fire/fire_wall.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
-#include "platform/ui/button.h"
 #include "screens/screens_fixture.h"
 
 namespace ember::screens_test {
