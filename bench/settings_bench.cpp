@@ -1,5 +1,6 @@
 // What saving the stored settings costs: the game saves after every change of a setting, and
-// each save writes a temporary file, flushes it to disk and renames it over the old one.
+// each write puts a temporary file on disk and renames it over the old one. The writes happen
+// on the settings' writer thread; what the main thread pays for a change is measured apart.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -33,13 +34,14 @@ void StoreTheGamesSettings() {
   PlayerPrefs::SetString("quality", "Medium");
 }
 
+// One save written: handed to the writer and waited for.
 void BM_SaveGameSettings(benchmark::State& state) {
   Debug::SetEchoToStderr(false);
   const fs::path folder = BenchFolder();
   PlayerPrefs::Open(folder / "settings.json");
   StoreTheGamesSettings();
   for (auto _ : state)
-    if (!PlayerPrefs::Save()) state.SkipWithError("the save failed");
+    if (!PlayerPrefs::Save() || !PlayerPrefs::Flush()) state.SkipWithError("the save failed");
   PlayerPrefs::Close();
   fs::remove_all(folder);
 }
