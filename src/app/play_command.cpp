@@ -150,7 +150,7 @@ void PlayInWindow(const PlayOptions& o) {
   play->engine = std::make_unique<Engine>(std::make_unique<SteadyClock>());
   Engine& engine = *play->engine;
   // The window may have opened filling the screen.
-  Screen::SetFullScreen(play->window->fullscreen());
+  Screen::SetFullscreen(play->window->fullscreen());
   Random::InitState(o.seedGiven ? o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter()));
   engine.SetInputSource(&play->input);
   Window* w = play->window.get();

@@ -22,7 +22,7 @@ struct ScreenState {
   static constexpr int kDefaultHeight = 720;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
-  bool fullScreen = false;
+  bool fullscreen = false;
 };
 
 // The chosen quality level and vsync (QualitySettings): a new engine starts at "Ultra" with

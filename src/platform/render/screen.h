@@ -11,14 +11,14 @@ class Screen {
  public:
   static int width() { return state().width; }
   static int height() { return state().height; }
-  static bool fullScreen() { return state().fullScreen; }
+  static bool fullscreen() { return state().fullscreen; }
   // Set by the backend when the surface changes size.
   static void SetSize(int width, int height) {
     ScreenState& s = state();
     s.width = width > 0 ? width : 1;
     s.height = height > 0 ? height : 1;
   }
-  static void SetFullScreen(bool on) { state().fullScreen = on; }
+  static void SetFullscreen(bool on) { state().fullscreen = on; }
 
   static constexpr int kDefaultWidth = ScreenState::kDefaultWidth;
   static constexpr int kDefaultHeight = ScreenState::kDefaultHeight;

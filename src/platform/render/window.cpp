@@ -91,7 +91,7 @@ bool Window::fullscreen() const {
 
 void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Screen::SetFullScreen(fullscreen());
+  Screen::SetFullscreen(fullscreen());
   if (onFullscreenChanged) onFullscreenChanged(fullscreen());
 }
 

@@ -67,12 +67,12 @@ TEST(EngineStateTest, ANewEngineSeesNothingThePreviousOneChanged) {
       {"screen",
        [](Engine&) {
          Screen::SetSize(640, 480);
-         Screen::SetFullScreen(true);
+         Screen::SetFullscreen(true);
        },
        [] {
          EXPECT_EQ(Screen::width(), 1280);
          EXPECT_EQ(Screen::height(), 720);
-         EXPECT_FALSE(Screen::fullScreen());
+         EXPECT_FALSE(Screen::fullscreen());
        }},
       {"quality",
        [](Engine&) {
