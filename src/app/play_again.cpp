@@ -20,6 +20,7 @@ void PlayAgain::Frame() {
     endedAt_ = now;
     released_ = false;  // the press that was flying the flame does not count
   }
+  session.SampleInput();
   if (!session.IsPressed()) {
     released_ = true;
   } else if (released_ && now - endedAt_ >= kShowEndFor) {

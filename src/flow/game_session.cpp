@@ -125,18 +125,20 @@ void GameSession::EnterState(GameState newState) {
   }
 }
 
-bool GameSession::IsPressed() const {
+void GameSession::SampleInput() {
   const bool held = SpaceHeld() || PointerHeld();
-  const bool newPress = held && !heldAtLastQuestion_;
-  heldAtLastQuestion_ = held;
-  if (!GetPlayWithoutHolding()) return held;
-  if (newPress) tapLifting_ = !tapLifting_;
-  return tapLifting_;
+  if (held && !held_ && GetPlayWithoutHolding()) tapLifting_ = !tapLifting_;
+  held_ = held;
+  twoFingers_ = Input::touchCount() > 1 && !PointerOnUi();
+  rightArrow_ = Input::GetKey(KeyCode::RightArrow);
+}
+
+bool GameSession::IsPressed() const {
+  return GetPlayWithoutHolding() ? tapLifting_ : held_;
 }
 
 bool GameSession::IsBoostPressed() const {
-  if (Input::touchCount() > 1 && !PointerOnUi()) return true;
-  return Input::GetKey(KeyCode::RightArrow) && IsPressed();
+  return twoFingers_ || (rightArrow_ && IsPressed());
 }
 
 bool GameSession::WasReleased() const {

@@ -61,6 +61,8 @@ void Player::OnDestroy() {
 
 void Player::FixedUpdate() {
   GameSession& session = GameSession::Instance();
+  // One sample of the input per physics step: the press and the boost below read it.
+  session.SampleInput();
   bool pressed = session.IsPressed();
   if (pressed && session.state() == GameState::WaitingToPlay) StartPlay();
   if (session.state() != GameState::Playing || !body) return;
