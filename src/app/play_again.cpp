@@ -2,8 +2,8 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "flow/menus.h"
 #include "platform/time/time.h"
+#include "screens/menus.h"
 
 namespace ember::app {
 

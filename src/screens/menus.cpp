@@ -1,8 +1,7 @@
-#include "flow/menus.h"
+#include "screens/menus.h"
 
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "flow/animation_trigger_listener.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/audio/sound_list.h"
@@ -12,6 +11,7 @@
 #include "platform/objects/transform.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_manager.h"
+#include "screens/animation_trigger_listener.h"
 #include "screens/pause_settings.h"
 #include "ui/transition.h"
 #include "ui/view.h"
