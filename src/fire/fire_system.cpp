@@ -7,6 +7,7 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
+#include "flow/game_session.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/physics2d.h"
@@ -46,6 +47,10 @@ std::int32_t FireSystem::Key(TileCoord tile) {
 
 void FireSystem::Awake() {
   Instance = this;
+  // The session lets the grid (Instance) spread while a round is played and freezes it after.
+  runningSubscription_ = GameSession::Instance().OnFireRunning.Subscribe([this](bool running) {
+    if (Instance == this) SetRunning(running);
+  });
   // The wall is not part of any scene file: it is made here, in this grid's scene, so that it
   // goes when the game scene goes.
   FireWall::InstanceIn(gameObject()->scene());
@@ -64,6 +69,7 @@ void FireSystem::Awake() {
 }
 
 void FireSystem::OnDestroy() {
+  runningSubscription_.Reset();
   if (Instance == this) Instance.Reset();
 }
 

@@ -13,6 +13,7 @@
 
 #include "fire/fire_point.h"
 #include "fire/insertion_ordered_map.h"
+#include "platform/engine/event.h"
 #include "platform/math/vector.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
@@ -104,6 +105,7 @@ class FireSystem final : public Behaviour {
   // Hands a tile's visual back to the pool and forgets it.
   static void ReturnVisual(FirePoint& point);
 
+  Subscription runningSubscription_;
   InsertionOrderedMap<FirePoint> fireGrid_;
   InsertionOrderedMap<TileCoord> spread_;  // this frame's spread candidates (scratch)
   int tilesBurned_ = 0;

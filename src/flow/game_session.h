@@ -1,8 +1,9 @@
 #pragma once
 // GameSession: the one object that lives for the whole run, across every scene load. It holds
-// the game state and carries out what each change of state means for the music, the flame and
-// the fire grid; it answers the input questions the round asks each physics step; and it reads
-// and writes the stored settings. A plain object, not attached to any scene object.
+// the game state and carries out what each change of state means for the music, and tells the
+// flame and the fire grid what it means for them; it answers the input questions the round asks
+// each physics step; and it reads and writes the stored settings. A plain object, not attached
+// to any scene object.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,12 @@ class GameSession {
  public:
   // Told of every change, with the new state.
   Event<GameState> OnGameStateChanged;
+  // Told during a change of state, where it switches the flame on (true: waiting or playing
+  // begins) or off (false: play has ended); the flame listens.
+  Event<bool> OnFlameActive;
+  // Told where the fire grid is to spread (true: play begins) or freeze (false: 5 s of game
+  // time after a result); the fire grid listens.
+  Event<bool> OnFireRunning;
 
  private:
   // On the game-time scheduler; replaced by every new result, cancelled by leaving Result.

@@ -49,6 +49,10 @@ void Player::Awake() {
     finishSubscription_ = level->OnFinish.Subscribe([this] { OnFinish(); });
     restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
+  // The session switches the flame (Instance) on and off as the states of a round come and go.
+  flameActiveSubscription_ = GameSession::Instance().OnFlameActive.Subscribe([this](bool active) {
+    if (Instance == this) SetActiveIfNeeded(*this, active);
+  });
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
   hud_ = UIHud::Find();
@@ -57,6 +61,7 @@ void Player::Awake() {
 void Player::OnDestroy() {
   finishSubscription_.Reset();
   restartSubscription_.Reset();
+  flameActiveSubscription_.Reset();
 }
 
 void Player::FixedUpdate() {

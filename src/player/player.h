@@ -229,6 +229,7 @@ class Player final : public Behaviour {
 
   Subscription finishSubscription_;
   Subscription restartSubscription_;
+  Subscription flameActiveSubscription_;
 };
 
 }  // namespace ember

@@ -174,6 +174,26 @@ TEST_F(GameSessionFlameTest, EnteringPlayingSwitchesTheFlameOn) {
   EXPECT_TRUE(flame->activeSelf());
 }
 
+// Only the flame and the fire grid in Instance (the latest made) are switched, as the game
+// scene has one of each.
+TEST_F(GameSessionFlameTest, OnlyTheFlameAndTheFireGridInInstanceAreSwitched) {
+  GameObject* later = GameObject::Create("Player");
+  later->AddComponent<Player>();
+  auto* firstGrid = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  auto* grid = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  firstGrid->SetRunning(false);
+  grid->SetRunning(false);
+  Arrange(GameState::WaitingToPlay);
+  session.SetState(GameState::Playing);
+  EXPECT_TRUE(grid->Running());
+  EXPECT_FALSE(firstGrid->Running());
+  session.SetState(GameState::Result);
+  EXPECT_FALSE(later->activeSelf());
+  EXPECT_TRUE(flame->activeSelf());
+  engine.RunFor(5.1);
+  EXPECT_FALSE(grid->Running());
+}
+
 TEST_F(GameSessionTest, WithoutAFlameStateChangesStillWork) {
   Arrange(GameState::WaitingToPlay);
   Arrange(GameState::Playing);
