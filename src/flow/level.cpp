@@ -17,10 +17,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
-#include "player/player.h"
 #include "screens/menu_views.h"
 #include "screens/ui_result.h"
-#include "world/section.h"
 
 namespace ember {
 namespace {
@@ -45,7 +43,8 @@ float Level::roundTime() const {
 
 float Level::SpeedScale() const {
   float timeFactor = 1 + (SpeedScaleAt60Seconds - 1) * roundTime() / 60;
-  float x = Player::Instance ? Player::Instance->PositionX() : 0;
+  const RoundFlame* flame = flame_.Get();
+  float x = flame ? flame->PositionX() : 0;
   if (x > RampupStartsAtPosition)
     return timeFactor + RampupPer100Units * (x - RampupStartsAtPosition) / 100;
   return timeFactor;
@@ -64,7 +63,7 @@ float Level::GetSpeed(SpeedZone speed) const {
 }
 
 float Level::GetSpeed() const {
-  Player* flame = Player::Instance.Get();
+  const RoundFlame* flame = flame_.Get();
   return GetSpeed(flame ? flame->GetCurrentSpeedZone() : SpeedZone::Normal);
 }
 

@@ -7,6 +7,8 @@
 // robin, 100 per frame).
 #include <vector>
 
+#include "flow/round_flame.h"
+#include "flow/speed_zone.h"
 #include "platform/engine/event.h"
 #include "platform/math/vector.h"
 #include "platform/objects/behaviour.h"
@@ -17,7 +19,6 @@ namespace ember {
 class Pickup;
 class Rigidbody2D;
 class UIResult;
-enum class SpeedZone;  // a section's speed class
 
 // One recorded loose body: where it stood before the first frame.
 struct RbState {
@@ -57,6 +58,7 @@ class Level final : public Behaviour {
   std::vector<RbState> rbStates_;
   int cullRbIndex_ = 0;
   Ref<UIResult> result_;  // found on the menu's "Result" view at the first end of a round
+  Ref<RoundFlame> flame_;
 
  public:
   // When true a failure does not end the round.
@@ -100,6 +102,10 @@ class Level final : public Behaviour {
   float GetSpeed(SpeedZone speed) const;
   // The speed of the flame's current section (Normal while it has none).
   float GetSpeed() const;
+  // The flame the speed model reads: it registers itself when it wakes, after the round
+  // controller. Null without one (the speed model then reads x = 0 and Normal).
+  void SetFlame(RoundFlame& flame) { flame_ = &flame; }
+  RoundFlame* flame() const { return flame_.Get(); }
   int PickupCount() const { return pickupCount_; }
   // Whether the last round that ended was won (the finish line) rather than failed.
   bool LastRoundSucceeded() const { return lastRoundSucceeded_; }

@@ -46,6 +46,7 @@ void Player::Awake() {
   if (body) body->SetIsKinematic(true);
   // The round controller is created before the flame.
   if (Level* level = Level::Instance.Get()) {
+    level->SetFlame(*this);
     finishSubscription_ = level->OnFinish.Subscribe([this] { OnFinish(); });
     restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/spring.h"
+#include "flow/round_flame.h"
 #include "platform/engine/event.h"
 #include "platform/math/animation_curve.h"
 #include "platform/math/vector.h"
@@ -29,9 +30,8 @@ namespace ember {
 class Light;
 class Section;
 class UIHud;
-enum class SpeedZone;
 
-class Player final : public Behaviour {
+class Player final : public RoundFlame {
   EMBER_COMPONENT(Player)
 
   // The flame's physics body; the camera follows it.
@@ -161,7 +161,7 @@ class Player final : public Behaviour {
   // entered and the world x at which it begins.
   void SetSection(Section* section, float position);
   // The current section's speed class (Normal while there is none).
-  SpeedZone GetCurrentSpeedZone() const;
+  SpeedZone GetCurrentSpeedZone() const override;
   Section* CurrentSection() const { return currentSection_.Get(); }
   Section* NextSection() const { return nextSection_.Get(); }
 
@@ -170,7 +170,7 @@ class Player final : public Behaviour {
 
   // What a bot reads.
   Vector2 Position() const;
-  float PositionX() const { return Position().x; }
+  float PositionX() const override { return Position().x; }
   Vector2 Velocity() const;
   Vector2 AwakePosition() const { return awakePosition_; }
   // A boost may start: more than BoostCooldown + BoostDuration since the last one started.
