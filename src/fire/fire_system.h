@@ -98,14 +98,17 @@ class FireSystem final : public Behaviour {
   int TilesExtinguished() const { return tilesExtinguished_; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
+  void SubscribeToRestart();
   // Hands a tile's visual back to the pool and forgets it.
   static void ReturnVisual(FirePoint& point);
 
   Subscription runningSubscription_;
+  Subscription clearSubscription_;
   InsertionOrderedMap<FirePoint> fireGrid_;
   InsertionOrderedMap<TileCoord> spread_;  // this frame's spread candidates (scratch)
   int tilesBurned_ = 0;

@@ -103,7 +103,7 @@ void Level::Restart() {
   Debug::Log("********** Restart");
   GameSession::Instance().SetState(GameState::WaitingToPlay);
   pickupCount_ = 0;
-  if (FireSystem* fire = FireSystem::Instance.Get()) fire->Clear();
+  OnClear.Invoke();
   OnRestart.Invoke();
   // Not cancelled by another restart or the end of a round: two restarts within 0.5 s restore
   // the bodies twice.

@@ -34,6 +34,8 @@ class Level final : public Behaviour {
 
   Event<> OnRestart;
   Event<> OnFinish;
+  // Told at every restart just before OnRestart: the fire grid forgets the last round's fires.
+  Event<> OnClear;
 
   // Base forward speeds per section speed class (forces on the flame; drag turns them into
   // travelling speed).
