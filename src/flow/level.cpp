@@ -6,7 +6,6 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "graphics/extrude_sprite.h"
 #include "platform/engine/debug.h"
@@ -17,8 +16,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
-#include "screens/menu_views.h"
-#include "screens/ui_result.h"
 
 namespace ember {
 namespace {
@@ -75,20 +72,9 @@ void Level::StartRound() {
 void Level::Finish(bool success) {
   lastRoundSucceeded_ = success;
   // The screens live in the menu scene; the game scene alone (simulations, tests) has none.
-  ViewGroup* group = MenuViewGroup();
-  if (group) {
-    if (View* hud = group->GetViewByName("Hud")) hud->SetVisibility(false);
-    if (!result_) result_ = UIResult::Find();
-  }
-  if (UIResult* screen = result_.Get()) {
-    screen->gameObject()->SetActive(true);
-    FireSystem* fire = FireSystem::Instance.Get();
-    float fires = fire ? static_cast<float>(fire->GetFireCount()) : 0;
-    screen->SetResult(success, roundTime(), fires, DistanceTraveled, pickupCount_);
-    if (group) group->ShowView("Result", false);
-  } else {
-    Debug::Log("Cannot find result view");
-  }
+  RoundEnd end{success, roundTime(), DistanceTraveled, pickupCount_};
+  Finishing.Invoke(end);
+  if (!end.shown) Debug::Log("Cannot find result view");
   Sounds::Play("GameOver");
   running_ = false;
   OnFinish.Invoke();
@@ -110,7 +96,7 @@ void Level::Restart() {
   Ref<Level> self(this);
   DelayedAction::time()->At(Time::time() + kRestoreDelay, [self] {
     if (!self) return;
-    if (UIResult* screen = self->result_.Get()) screen->ClearResult(false);
+    RestartSecondStage.Invoke();
     self->RestoreRecordedBodies();
   });
 }

@@ -38,6 +38,7 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void Menus::Awake() {
   Instance = this;
   viewGroup = gameObject()->GetComponentInParent<ViewGroup>();
+  roundScreens_.Listen(*this);
   // The scene's "Sounds" node is filled from the sound list, one source per sound routed to its
   // mixer group, before the view group (after this component) registers what is below it.
   if (viewGroup)

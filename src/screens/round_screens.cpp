@@ -1,0 +1,44 @@
+#include "screens/round_screens.h"
+
+#include "fire/fire_system.h"
+#include "platform/objects/game_object.h"
+#include "screens/menu_views.h"
+#include "screens/menus.h"
+#include "ui/view.h"
+#include "ui/view_group.h"
+
+namespace ember {
+
+void RoundScreens::Listen(Menus& menus) {
+  menus_ = &menus;
+  finishing_ = Level::Finishing.Subscribe([this](Level::RoundEnd& end) { OnFinishing(end); });
+  secondStage_ = Level::RestartSecondStage.Subscribe([this] { OnRestartSecondStage(); });
+}
+
+bool RoundScreens::IsTheMenus() const {
+  return menus_ && Menus::Instance == menus_.Get();
+}
+
+void RoundScreens::OnFinishing(Level::RoundEnd& end) {
+  if (!IsTheMenus()) return;
+  ViewGroup* group = MenuViewGroup();
+  if (group) {
+    if (View* hud = group->GetViewByName("Hud")) hud->SetVisibility(false);
+    if (!result_) result_ = UIResult::Find();
+  }
+  UIResult* screen = result_.Get();
+  if (!screen) return;
+  screen->gameObject()->SetActive(true);
+  const FireSystem* fire = FireSystem::Instance.Get();
+  const float fires = fire ? static_cast<float>(fire->GetFireCount()) : 0;
+  screen->SetResult(end.success, end.seconds, fires, end.distance, end.pickupCount);
+  if (group) group->ShowView("Result", false);
+  end.shown = true;
+}
+
+void RoundScreens::OnRestartSecondStage() {
+  if (!IsTheMenus()) return;
+  if (UIResult* screen = result_.Get()) screen->ClearResult(false);
+}
+
+}  // namespace ember
