@@ -13,7 +13,6 @@
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
-#include "screens/ui_hud.h"
 #include "world/section.h"
 
 namespace ember {
@@ -56,7 +55,6 @@ void Player::Awake() {
   });
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
-  hud_ = UIHud::Find();
 }
 
 void Player::OnDestroy() {
@@ -106,20 +104,17 @@ void Player::StartPlay() {
 }
 
 void Player::ApplyBoost(float now) {
-  UIHud* display = hud_.Get();
   if (!IsBoostReadyAt(now)) {
-    if (display) {
-      display->HideCanBoost();
-      display->SetBoostAmountPercent(BoostAmountPercentAt(now));
-    }
+    BoostReadiness.Invoke(false);
+    BoostCharge.Invoke(BoostAmountPercentAt(now));
   } else if (GameSession::Instance().IsBoostPressed() && !boostActivated_) {
     boostActivated_ = true;
     boostActivatedTime_ = now;
     Sounds::Play("Boost");
     PlayLaugh();
-    if (display) display->HideCanBoost();
-  } else if (display) {
-    display->ShowCanBoost();
+    BoostReadiness.Invoke(false);
+  } else {
+    BoostReadiness.Invoke(true);
   }
 
   if (boostActivated_) {
@@ -155,7 +150,7 @@ void Player::LateUpdate() {
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
     level->DistanceTraveled = PositionX() - awakePosition_.x;
-    if (UIHud* display = hud_.Get()) display->SetDistance(level->DistanceTraveled);
+    DistanceMeasured.Invoke(level->DistanceTraveled);
   }
   if (isAngry_ && Time::time() - gotAngryAt_ > AngryDuration) MakeScared();
   UpdateSectionTransition();
@@ -176,8 +171,7 @@ void Player::SetSection(Section* section, float position) {
     currentSection_ = section;
     if (section) {
       SetLight(section->LightColor, section->Intensity);
-      if (UIHud* display = hud_.Get())
-        display->SetRoomName(section->SectionName, section->isNameNumbered);
+      SectionShown.Invoke(*section);
     }
     return;
   }
@@ -200,10 +194,7 @@ void Player::UpdateSectionTransition() {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
     // The room name changes once, as the flame crosses the boundary.
-    if (t >= 0.5f && prevLerp_ < 0.5f) {
-      if (UIHud* display = hud_.Get())
-        display->SetRoomName(next->SectionName, next->isNameNumbered);
-    }
+    if (t >= 0.5f && prevLerp_ < 0.5f) SectionShown.Invoke(*next);
   }
   prevLerp_ = t;
 }
@@ -225,7 +216,7 @@ void Player::OnFinish() {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
   }
-  if (UIHud* display = hud_.Get()) display->OnFinish();
+  Stopped.Invoke();
 }
 
 void Player::OnRestart() {
@@ -233,7 +224,7 @@ void Player::OnRestart() {
   currentSection_ = nullptr;
   nextSection_ = nullptr;
   boostActivatedTime_ = -100;
-  if (UIHud* display = hud_.Get()) display->ShowCanBoost();
+  BoostReadiness.Invoke(true);
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());

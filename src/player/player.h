@@ -29,7 +29,6 @@ namespace ember {
 
 class Light;
 class Section;
-class UIHud;
 
 class Player final : public RoundFlame {
   EMBER_COMPONENT(Player)
@@ -79,7 +78,6 @@ class Player final : public RoundFlame {
  private:
   bool isAngry_ = false;
   Vector3 defaultScale_{1, 1, 1};
-  Ref<UIHud> hud_;  // the menu's HUD; absent without a menu, and every HUD call is skipped
   Ref<Light> playerLight_;
   Ref<Section> currentSection_;
   Ref<Section> nextSection_;  // being entered while the light blends
@@ -157,8 +155,23 @@ class Player final : public RoundFlame {
     v("AngryDuration", AngryDuration);
   }
 
-  // Called by the section generator whenever the flame's section changes: the section being
-  // entered and the world x at which it begins.
+  // What the HUD shows of the flame. Class-wide: the screens live in the menu scene, which is
+  // made before any flame; without a menu nobody listens.
+  // Every frame of a waiting or running round: the distance flown (the round's DistanceTraveled).
+  static inline Event<float> DistanceMeasured;
+  // The room to show: the first section of a round at once, a later one as the flame crosses
+  // its boundary.
+  static inline Event<const Section&> SectionShown;
+  // Every physics step of play: whether a boost may start (false while one pushes or recharges);
+  // and true at every restart.
+  static inline Event<bool> BoostReadiness;
+  // Every physics step while the boost pushes or recharges: its charge (BoostAmountPercentAt).
+  static inline Event<float> BoostCharge;
+  // The round has ended and the flame has stopped.
+  static inline Event<> Stopped;
+
+  // Whenever the flame's section changes (the section generator announces it): the section
+  // being entered and the world x at which it begins.
   void SetSection(Section* section, float position);
   // The current section's speed class (Normal while there is none).
   SpeedZone GetCurrentSpeedZone() const override;

@@ -2,10 +2,12 @@
 
 #include "fire/fire_system.h"
 #include "platform/objects/game_object.h"
+#include "player/player.h"
 #include "screens/menu_views.h"
 #include "screens/menus.h"
 #include "ui/view.h"
 #include "ui/view_group.h"
+#include "world/section.h"
 
 namespace ember {
 
@@ -13,10 +15,36 @@ void RoundScreens::Listen(Menus& menus) {
   menus_ = &menus;
   finishing_ = Level::Finishing.Subscribe([this](Level::RoundEnd& end) { OnFinishing(end); });
   secondStage_ = Level::RestartSecondStage.Subscribe([this] { OnRestartSecondStage(); });
+  distance_ = Player::DistanceMeasured.Subscribe([this](float distance) {
+    if (UIHud* hud = Hud()) hud->SetDistance(distance);
+  });
+  section_ = Player::SectionShown.Subscribe([this](const Section& section) {
+    if (UIHud* hud = Hud()) hud->SetRoomName(section.SectionName, section.isNameNumbered);
+  });
+  boostReadiness_ = Player::BoostReadiness.Subscribe([this](bool ready) {
+    UIHud* hud = Hud();
+    if (!hud) return;
+    if (ready)
+      hud->ShowCanBoost();
+    else
+      hud->HideCanBoost();
+  });
+  boostCharge_ = Player::BoostCharge.Subscribe([this](float charge) {
+    if (UIHud* hud = Hud()) hud->SetBoostAmountPercent(charge);
+  });
+  stopped_ = Player::Stopped.Subscribe([this] {
+    if (UIHud* hud = Hud()) hud->OnFinish();
+  });
 }
 
 bool RoundScreens::IsTheMenus() const {
   return menus_ && Menus::Instance == menus_.Get();
+}
+
+UIHud* RoundScreens::Hud() {
+  if (!IsTheMenus()) return nullptr;
+  if (!hud_) hud_ = UIHud::Find();
+  return hud_.Get();
 }
 
 void RoundScreens::OnFinishing(Level::RoundEnd& end) {
