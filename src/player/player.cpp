@@ -13,6 +13,7 @@
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
+#include "world/generator.h"
 #include "world/section.h"
 
 namespace ember {
@@ -53,6 +54,11 @@ void Player::Awake() {
   flameActiveSubscription_ = GameSession::Instance().OnFlameActive.Subscribe([this](bool active) {
     if (Instance == this) SetActiveIfNeeded(*this, active);
   });
+  // The generator announces the sections as it builds into them; the flame (Instance) enters.
+  sectionSubscription_ =
+      Generator::SectionEntered.Subscribe([this](Section& section, float position) {
+        if (Instance == this) SetSection(&section, position);
+      });
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
 }
@@ -61,6 +67,7 @@ void Player::OnDestroy() {
   finishSubscription_.Reset();
   restartSubscription_.Reset();
   flameActiveSubscription_.Reset();
+  sectionSubscription_.Reset();
 }
 
 void Player::FixedUpdate() {

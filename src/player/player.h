@@ -243,6 +243,7 @@ class Player final : public RoundFlame {
   Subscription finishSubscription_;
   Subscription restartSubscription_;
   Subscription flameActiveSubscription_;
+  Subscription sectionSubscription_;
 };
 
 }  // namespace ember
