@@ -5,6 +5,7 @@
 #include "core/component_extensions.h"
 #include "core/random_extensions.h"
 #include "core/sounds.h"
+#include "fire/bomb.h"
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
@@ -59,6 +60,10 @@ void Player::Awake() {
       Generator::SectionEntered.Subscribe([this](Section& section, float position) {
         if (Instance == this) SetSection(&section, position);
       });
+  // The flame (Instance) cries out at every blast.
+  detonationSubscription_ = Bomb::Detonating.Subscribe([this](Vector3) {
+    if (Instance == this) PlayHit();
+  });
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
 }
@@ -68,6 +73,7 @@ void Player::OnDestroy() {
   restartSubscription_.Reset();
   flameActiveSubscription_.Reset();
   sectionSubscription_.Reset();
+  detonationSubscription_.Reset();
 }
 
 void Player::FixedUpdate() {

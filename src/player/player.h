@@ -211,7 +211,7 @@ class Player final : public RoundFlame {
   void PlayLaugh();
   void PlayHit();
   // A sprinkler's spray soaks the flame: the wet speed bonus runs from now, and it calms down.
-  void HitBySprinkler();
+  void HitBySprinkler() override;
   float LastHitBySprinkler() const { return lastHitBySprinkler_; }
 
   void Awake() override;
@@ -244,6 +244,7 @@ class Player final : public RoundFlame {
   Subscription restartSubscription_;
   Subscription flameActiveSubscription_;
   Subscription sectionSubscription_;
+  Subscription detonationSubscription_;
 };
 
 }  // namespace ember
