@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/pool.h"
-#include "graphics/extrude_sprite.h"
-#include "graphics/triangulator.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/graphics/extrude_sprite.h"
+#include "platform/graphics/triangulator.h"
 #include "platform/particles/particle_system.h"
 
 namespace ember {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "diagnostics/profiler.h"
+#include "platform/diagnostics/profiler.h"
 #include "platform/engine/debug.h"
 
 namespace ember {

@@ -6,10 +6,10 @@
 // layer included, at every quality level. Each frame is presented and one pixel read back, so the
 // time is that of the finished frame (the GPU's work included); the counters give the main thread's
 // CPU time of drawing (cpu_ms) and the pixels filled in screens (passes). Run under a display,
-// e.g.:
-//   xvfb-run -a build/release/bench/render_bench
+// e.g. a virtual one of its own:
+//   bench/with_display.sh build/release/bench/render_bench
 // or pinned like a phone's two cores:
-//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 taskset -c 2,3 build/release/bench/render_bench
+//   LP_NUM_THREADS=2 taskset -c 0,1 bench/with_display.sh build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -187,14 +187,15 @@ double ThreadCpuSeconds() {
 
 // Argument: the quality level (0 Ultra, 1 Medium, 2 Low).
 void BM_GameFrame(benchmark::State& state, const char* driver) {
-  QualitySettings::SetVSyncCount(0);  // before the window is made, which applies it
   std::unique_ptr<Window> window = OpenHidden(state, driver);
   if (!window) return;
   SDL_Renderer* renderer = window->renderer();
-  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-  Random::InitState(1);
   ScriptedInput input;
+  // The quality and vsync are the engine's, so they are chosen once it exists.
   Engine engine;
+  QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  QualitySettings::SetVSyncCount(0);
+  Random::InitState(1);
   engine.SetInputSource(&input);
   if (app::LoadGameScene("Generator") == kNoScene) {
     state.SkipWithError("cannot load the scene Generator");
@@ -239,7 +240,6 @@ void BM_GameFrame(benchmark::State& state, const char* driver) {
   state.SetLabel(std::string(QualitySettings::current().name) + ", " +
                  std::to_string(render.stats().renderers) + " drawn in " +
                  std::to_string(render.stats().drawCalls) + " draws");
-  QualitySettings::SetQualityLevel(0);
 }
 
 BENCHMARK_CAPTURE(BM_GameFrame, opengl, "opengl")
@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
   ember::Debug::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  SDL_Quit();
+  // SDL is left to the exit: SDL_Quit unloads the X libraries, and what they still hold would
+  // then read as leaks to LeakSanitizer.
   return 0;
 }

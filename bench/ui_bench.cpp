@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/button.h"
+#include "platform/controls/canvas.h"
+#include "platform/controls/image.h"
+#include "platform/controls/rect_transform.h"
+#include "platform/controls/ui_layout.h"
 #include "platform/data/asset_cache.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -17,11 +22,6 @@
 #include "platform/render/offscreen_surface.h"
 #include "platform/render/render_system.h"
 #include "platform/render/text.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_layout.h"
 
 namespace ember {
 namespace {

@@ -11,7 +11,6 @@
 #include "fire/flammable_trigger.h"
 #include "fire/sprinkler.h"
 #include "flow/level.h"
-#include "graphics/extrude_sprite.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
 #include "platform/objects/methods.h"
@@ -67,8 +66,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<Sprinkler>();
   // flow
   registry.Add<Level>();
-  // graphics
-  registry.Add<ExtrudeSprite>();
   // player
   registry.Add<AreaForce>();
   registry.Add<Pickup>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,11 +10,15 @@
 #include "app/game_sounds.h"
 #include "app/start_scene.h"
 #include "flow/game_session.h"
+#include "platform/controls/button.h"
+#include "platform/controls/event_system.h"
+#include "platform/controls/ui_layout.h"
 #include "platform/format/string_format.h"
 #include "platform/objects/game_object.h"
+#include "platform/render/screen.h"
+#include "platform/render/text.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/time.h"
-#include "platform/ui/button.h"
 #include "screens/menus.h"
 #include "ui/transition.h"
 #include "ui/view.h"
@@ -24,6 +29,9 @@ namespace {
 
 // Reading the game scene's file takes well under a second; a worker that never ends is a fault.
 constexpr auto kMaxReadingTime = std::chrono::seconds(60);
+// The result screen's way back to the main menu.
+constexpr const char* kContinueLabel = "Fortsätt";
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 struct MomentName {
   MenuMoment moment;
@@ -52,6 +60,15 @@ bool ShownAlone(std::string_view name) {
     found = true;
   }
   return found;
+}
+
+// The button on the view whose label reads `label`, as a player finds it; null without one.
+const GameObject* ButtonLabelled(const View* view, std::string_view label) {
+  if (!view) return nullptr;
+  for (const Button* button : view->gameObject()->GetComponentsInChildren<Button>(true))
+    for (const Text* text : button->gameObject()->GetComponentsInChildren<Text>(true))
+      if (text->text == label) return button->gameObject();
+  return nullptr;
 }
 
 // The menu has asked for the game scene and its file is still being read.
@@ -92,8 +109,16 @@ Result<void> MenuPlaythrough::LoadMenu() {
   return {};
 }
 
+double MenuPlaythrough::gameSecondsSimulated() const {
+  return menuSeconds_ + (runner_ ? runner_->gameSecondsSimulated() : 0);
+}
+
 bool MenuPlaythrough::MainMenuShown() const {
   return GameSession::Instance().state() == GameState::MainMenu && ShownAlone("Main");
+}
+
+bool MenuPlaythrough::SchoolRebuilt() const {
+  return MainMenuShown() && !Menus::Instance->IsSchoolBurnt;
 }
 
 bool MenuPlaythrough::ResultShown() const {
@@ -125,36 +150,81 @@ Result<void> MenuPlaythrough::RunUntil(MenuMoment moment, double maxSeconds) {
     return WaitFor(&MenuPlaythrough::MainMenuShown, until, "the main menu was not shown");
   }
   if (!bot_) return Failure{"nobody plays the round (no bot)"};
-  if (Result<void> entered = EnterGame(until); !entered) return entered;
+  if (!runner_)
+    if (Result<void> entered = EnterRound(1, until); !entered) return entered;
   if (moment == MenuMoment::RoundStarted) {
     if (round_) return Failure{"the round has already ended"};
     return WaitFor(&MenuPlaythrough::RoundRunning, until, "the round did not start");
   }
-  if (!round_) {
-    round_ = runner_->PlayRound(1, std::max(0.0, until - Time::timeAsDouble()));
-    if (round_->outcome == "timeout") return Failure{"the round did not end" + WithinLimit()};
-    // The round is over: from now on nobody presses anything.
-    runner_->SetFrameFunction([](Engine& engine, ScriptedInput& input) {
-      input.ReleaseAll();
-      engine.RunFrames(1, kFrameSeconds);
-    });
-  }
+  if (Result<void> played = PlayToEnd(kNoLimit, until); !played) return played;
   return WaitFor(&MenuPlaythrough::ResultShown, until, "the result screen was not shown");
 }
 
-Result<void> MenuPlaythrough::EnterGame(double until) {
-  if (runner_) return {};
+Result<RoundResult> MenuPlaythrough::PlayRound(int number, double maxSeconds) {
+  if (!bot_) return Failure{"nobody plays the round (no bot)"};
+  limitSeconds_ = kBetweenRoundsSeconds;
+  if (!botPlays_)
+    if (Result<void> entered = EnterRound(number, Time::timeAsDouble() + kBetweenRoundsSeconds);
+        !entered)
+      return Failure{entered.error()};
+  if (Result<void> played = PlayToEnd(maxSeconds, kNoLimit); !played)
+    return Failure{played.error()};
+  if (round_->outcome == "timeout") return *round_;
+  limitSeconds_ = kBetweenRoundsSeconds;
+  if (Result<void> shown =
+          WaitFor(&MenuPlaythrough::ResultShown, Time::timeAsDouble() + kBetweenRoundsSeconds,
+                  "the result screen was not shown");
+      !shown)
+    return Failure{shown.error()};
+  return *round_;
+}
+
+Result<void> MenuPlaythrough::EnterRound(int number, double until) {
+  if (round_)
+    if (Result<void> left = LeaveResult(until); !left) return left;
   if (Result<void> shown =
           WaitFor(&MenuPlaythrough::MainMenuShown, until, "the main menu was not shown");
       !shown)
     return shown;
   Menus& menus = *Menus::Instance;
-  GameObject* play = menus.PlayButton.Get();
-  Button* button = play && play->activeInHierarchy() ? play->GetComponent<Button>() : nullptr;
-  if (!button) return Failure{"the main menu shows no Play button"};
-  button->Press();
+  // After a round the school stands burnt, and the main menu offers its rebuild instead of Play.
+  if (menus.IsSchoolBurnt)
+    if (Result<void> rebuilt = RebuildSchool(until); !rebuilt) return rebuilt;
+  if (Result<void> pressed = Click(menus.PlayButton.Get(), "the main menu's Play button"); !pressed)
+    return pressed;
+  if (!runner_) {
+    if (Result<void> loaded = LoadGame(until); !loaded) return loaded;
+  } else if (GameSession::Instance().state() != GameState::WaitingToPlay) {
+    // The game scene is loaded: Play restarts its round at once.
+    return Failure{"the main menu's Play button did not restart the round"};
+  }
+  runner_->BeginPreparedRound(number);
+  botPlays_ = true;
+  return {};
+}
 
+Result<void> MenuPlaythrough::LeaveResult(double until) {
+  if (Result<void> shown =
+          WaitFor(&MenuPlaythrough::ResultShown, until, "the result screen was not shown");
+      !shown)
+    return shown;
+  const GameObject* next =
+      ButtonLabelled(Menus::Instance->viewGroup->GetViewByName("Result"), kContinueLabel);
+  return Click(next, std::string("the result screen's \"") + kContinueLabel + "\" button");
+}
+
+Result<void> MenuPlaythrough::RebuildSchool(double until) {
+  if (Result<void> pressed =
+          Click(Menus::Instance->RepairButton.Get(), "the main menu's rebuild button");
+      !pressed)
+    return pressed;
+  // The rebuild cutscene is skipped (MenuFrame taps), and the main menu comes back.
+  return WaitFor(&MenuPlaythrough::SchoolRebuilt, until, "the school was not rebuilt");
+}
+
+Result<void> MenuPlaythrough::LoadGame(double until) {
   // The cutscene, skipped; then the menu loads the game scene behind its loading screen.
+  const Menus& menus = *Menus::Instance;
   bool loadBegun = false;
   std::optional<std::chrono::steady_clock::time_point> readingSince;
   while (!loadBegun || menus.isLoading()) {
@@ -178,19 +248,58 @@ Result<void> MenuPlaythrough::EnterGame(double until) {
   return {};
 }
 
+Result<void> MenuPlaythrough::PlayToEnd(double maxSeconds, double until) {
+  while (botPlays_) {
+    if (Time::timeAsDouble() >= until) return Failure{"the round did not end" + WithinLimit()};
+    BotFrame(maxSeconds);
+  }
+  return {};
+}
+
+void MenuPlaythrough::BotFrame(double maxSeconds) {
+  if (runner_->StepRound(maxSeconds)) return;
+  // The round is over (or given up): from now on nobody presses anything.
+  round_ = runner_->EndRound();
+  botPlays_ = false;
+}
+
+Result<void> MenuPlaythrough::Click(const GameObject* control, const std::string& what) {
+  const Selectable* target =
+      control && control->activeInHierarchy() ? control->GetComponent<Selectable>() : nullptr;
+  if (!target) return Failure{what + " is not shown"};
+  const EventSystem* events = EventSystem::current();
+  if (!events) return Failure{"the menu has no input dispatcher (EventSystem)"};
+  UiLayout layout;
+  layout.Build(Screen::width(), Screen::height());
+  const UiNode* node = layout.Find(control);
+  if (!node) return Failure{what + " is not on the screen"};
+  const Vector2 middle{node->rect.x + node->rect.width / 2, node->rect.y + node->rect.height / 2};
+  if (events->ControlAt(middle) != target) return Failure{what + " lies under another control"};
+  menuInput_.SetMousePosition(middle);
+  menuInput_.SetMouseButton0(true);
+  MenuFrame();
+  // The click comes with the release, on the control the press began on.
+  menuInput_.SetMouseButton0(false);
+  MenuFrame();
+  return {};
+}
+
 void MenuPlaythrough::Frame() {
-  if (runner_)
-    runner_->Frame();
+  if (botPlays_)
+    BotFrame(kNoLimit);
   else
     MenuFrame();
 }
 
 void MenuPlaythrough::MenuFrame() {
-  // The intro cutscene is skipped as a player skips it: a tap of Space. A tap while a screen is
-  // still moving is not heard, so the taps go on until the loading begins.
+  engine_.SetInputSource(&menuInput_);
+  // A cutscene is skipped as a player skips it: a tap of Space. A tap while a screen is still
+  // moving is not heard, so the taps go on until the intro cutscene's loading begins, or until
+  // the rebuild cutscene has given way to the main menu.
   const Menus* menus = Menus::Instance.Get();
-  const bool inCutscene =
-      GameSession::Instance().state() == GameState::CutsceneIntro && menus && !menus->isLoading();
+  const GameState state = GameSession::Instance().state();
+  const bool inCutscene = (state == GameState::CutsceneIntro && menus && !menus->isLoading()) ||
+                          state == GameState::Cutscene;
   const bool held = menuInput_.state().keys.test(static_cast<std::size_t>(KeyCode::Space));
   menuInput_.SetKey(KeyCode::Space, inCutscene && !held);
   if (ReadingScene(engine_)) {
@@ -200,6 +309,7 @@ void MenuPlaythrough::MenuFrame() {
     return;
   }
   engine_.RunFrames(1, kFrameSeconds);
+  menuSeconds_ += kFrameSeconds * Time::timeScale();
 }
 
 }  // namespace ember::app

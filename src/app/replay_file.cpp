@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -15,7 +16,6 @@ constexpr std::string_view kMagic = "ember-replay";
 // Forty-six hours at sixty frames a second: far beyond any round, and no index overflows.
 constexpr long long kMaxFrames = 10'000'000;
 constexpr std::int64_t kMaxMicros = 1'000'000'000'000'000;  // thirty years of clock
-constexpr int kMaxScreen = 1 << 16;
 constexpr int kMaxTouches = 64;
 constexpr int kMaxRounds = 1'000'000;
 constexpr std::size_t kTimesPerLine = 32;
@@ -88,17 +88,6 @@ std::optional<double> ParseHexFloat(std::optional<std::string_view> word) {
     return std::nullopt;
   return negative ? -value : value;
 }
-
-struct Reader {
-  Recording r;
-  std::string error;
-  int lineNumber = 0;
-
-  bool Fail(const std::string& why) {
-    if (error.empty()) error = "line " + std::to_string(lineNumber) + ": " + why;
-    return false;
-  }
-};
 
 std::string InputLine(long long frame, const InputState& s) {
   std::ostringstream out;
@@ -195,206 +184,287 @@ std::string WriteRecording(const Recording& whole) {
   return text + "end " + Hex64(Fnv1a(text)) + '\n';
 }
 
+namespace {
+
+// Reads a recording line by line, one reader per part of the file: the header's fields in
+// their order, the body's lines (screens, inputs, clock times, rounds and their results) up to
+// the end line, and the nothing that must follow it. The first line refused is the error.
+class RecordingReader {
+ public:
+  explicit RecordingReader(std::string_view text) : text_(text) {}
+  Result<Recording> Read();
+
+ private:
+  bool ReadHeader();
+  bool ReadFormat();
+  bool ReadText(std::string_view name, std::string& field);
+  bool ReadSeed();
+  bool ReadMaxSeconds();
+  bool ReadHighscore();
+  bool ReadClock();
+  bool ReadFrames();
+  // Up to and including the end line.
+  bool ReadBody();
+  bool ReadBodyLine();
+  bool ReadScreen();
+  bool ReadInput();
+  bool ReadTimes();
+  bool ReadRound();
+  bool ReadResult();
+  bool ReadEnd();
+  bool ReadAfterEnd();
+
+  // The next line into `words_`: false at the end of the text, or refused when it has no
+  // newline.
+  bool NextLine();
+  // The next line and its first word: false at the end of the text or on a refusal.
+  bool NextEntry();
+  bool Is(std::string_view name) const { return key_ == name; }
+  bool Fail(const std::string& why);
+
+  std::string_view text_;
+  std::size_t at_ = 0;         // where the next line starts
+  std::size_t lineStart_ = 0;  // where the present one starts
+  int lineNumber_ = 0;
+  Words words_{{}};  // the present line after its first word
+  std::string_view key_;
+  std::string error_;
+  Recording r_;
+  std::int64_t lastMicros_ = 0;  // the timed clock's last reading
+  bool resultPending_ = false;   // a round line waits for its result line
+  bool ended_ = false;
+};
+
+Result<Recording> RecordingReader::Read() {
+  if (ReadHeader() && ReadBody()) ReadAfterEnd();
+  if (!error_.empty()) return Failure{error_};
+  if (!ended_) return Failure{"the file is cut short (no end line)"};
+  return std::move(r_);
+}
+
+bool RecordingReader::Fail(const std::string& why) {
+  if (error_.empty()) error_ = "line " + std::to_string(lineNumber_) + ": " + why;
+  return false;
+}
+
+bool RecordingReader::NextLine() {
+  if (at_ >= text_.size()) return false;
+  ++lineNumber_;
+  const std::size_t newline = text_.find('\n', at_);
+  if (newline == std::string_view::npos) return Fail("the file ends in the middle of a line");
+  lineStart_ = at_;
+  words_ = Words(text_.substr(at_, newline - at_));
+  at_ = newline + 1;
+  return true;
+}
+
+bool RecordingReader::NextEntry() {
+  if (!NextLine()) return false;
+  std::optional<std::string_view> key = words_.Next();
+  if (!key) return Fail("an empty line");
+  key_ = *key;
+  return true;
+}
+
+bool RecordingReader::ReadHeader() {
+  // Each field is required once, in this order.
+  const std::function<bool()> fields[] = {
+      [this] { return ReadFormat(); },
+      [this] { return ReadText("game", r_.gameVersion); },
+      [this] { return ReadText("build", r_.buildId); },
+      [this] { return ReadText("assets", r_.assetsId); },
+      [this] { return ReadSeed(); },
+      [this] { return ReadText("bot", r_.bot); },
+      [this] { return ReadText("scene", r_.scene); },
+      [this] { return ReadMaxSeconds(); },
+      [this] { return ReadHighscore(); },
+      [this] { return ReadClock(); },
+      [this] { return ReadFrames(); },
+  };
+  for (const std::function<bool()>& field : fields)
+    if (!NextEntry() || !field()) return false;
+  return true;
+}
+
+bool RecordingReader::ReadFormat() {
+  if (!Is(kMagic)) return Fail("not a replay of ember");
+  auto version = ParseInt<int>(words_.Next(), 0, std::numeric_limits<int>::max());
+  if (!version || !words_.AtEnd()) return Fail("no format version");
+  if (*version != kReplayFormatVersion)
+    return Fail("format version " + std::to_string(*version) + ", this build reads " +
+                std::to_string(kReplayFormatVersion));
+  return true;
+}
+
+bool RecordingReader::ReadText(std::string_view name, std::string& field) {
+  if (!Is(name)) return Fail("\"" + std::string(name) + "\" expected");
+  std::string_view value = words_.Rest();
+  if (value.empty()) return Fail("\"" + std::string(name) + "\" without a value");
+  field = value;
+  return true;
+}
+
+bool RecordingReader::ReadSeed() {
+  auto seed = Is("seed") ? ParseInt<std::uint32_t>(words_.Next(), 0, UINT32_MAX) : std::nullopt;
+  if (!seed || !words_.AtEnd()) return Fail("a seed expected");
+  r_.seed = *seed;
+  return true;
+}
+
+bool RecordingReader::ReadMaxSeconds() {
+  auto v = Is("max-seconds") ? ParseHexFloat(words_.Next()) : std::nullopt;
+  if (!v || !(*v > 0) || !words_.AtEnd()) return Fail("max-seconds (more than 0) expected");
+  r_.maxSeconds = *v;
+  return true;
+}
+
+bool RecordingReader::ReadHighscore() {
+  auto v = Is("highscore") ? ParseHexFloat(words_.Next()) : std::nullopt;
+  if (!v || !words_.AtEnd() || std::fabs(*v) > std::numeric_limits<float>::max())
+    return Fail("a highscore expected");
+  r_.highscore = static_cast<float>(*v);
+  return true;
+}
+
+bool RecordingReader::ReadClock() {
+  if (!Is("clock")) return Fail("\"clock\" expected");
+  auto kind = words_.Next();
+  if (kind == "timed" && words_.AtEnd()) {
+    r_.timedClock = true;
+    return true;
+  }
+  if (kind != "fixed") return Fail("the clock is \"fixed SECONDS\" or \"timed\"");
+  auto dt = ParseHexFloat(words_.Next());
+  if (!dt || !(*dt > 0) || *dt > 1 || !words_.AtEnd())
+    return Fail("a fixed clock needs a frame time in (0, 1] s");
+  r_.frameSeconds = *dt;
+  return true;
+}
+
+bool RecordingReader::ReadFrames() {
+  auto n = Is("frames") ? ParseInt<long long>(words_.Next(), 0, kMaxFrames) : std::nullopt;
+  if (!n || !words_.AtEnd()) return Fail("a frame count expected");
+  r_.frames = *n;
+  return true;
+}
+
+bool RecordingReader::ReadBody() {
+  while (NextEntry())
+    if (!ReadBodyLine() || ended_) return ended_;
+  return false;
+}
+
+bool RecordingReader::ReadBodyLine() {
+  if (resultPending_ && !Is("result")) return Fail("a round without its result");
+  if (Is("screen")) return ReadScreen();
+  if (Is("input")) return ReadInput();
+  if (Is("times")) return ReadTimes();
+  if (Is("round")) return ReadRound();
+  if (Is("result")) return ReadResult();
+  if (Is("end")) return ReadEnd();
+  return Fail("unknown line \"" + std::string(key_) + "\"");
+}
+
+bool RecordingReader::ReadScreen() {
+  auto frame = ParseInt<long long>(words_.Next(), 0, r_.frames - 1);
+  auto w = ParseInt<int>(words_.Next(), 1, kMaxRecordedScreen);
+  auto h = ParseInt<int>(words_.Next(), 1, kMaxRecordedScreen);
+  if (!frame || !w || !h || !words_.AtEnd()) return Fail("a bad screen line");
+  if (r_.screens.empty() ? *frame != 0 : *frame <= r_.screens.back().frame)
+    return Fail("screen lines out of order");
+  r_.screens.push_back({*frame, *w, *h});
+  return true;
+}
+
+bool RecordingReader::ReadInput() {
+  auto frame = ParseInt<long long>(words_.Next(), 0, r_.frames - 1);
+  auto keys = ParseInt<unsigned long>(words_.Next(), 0, kKeyMask, 16);
+  auto mouse = ParseInt<int>(words_.Next(), 0, 1);
+  auto touches = ParseInt<int>(words_.Next(), 0, kMaxTouches);
+  auto x = ParseHexFloat(words_.Next());
+  auto y = ParseHexFloat(words_.Next());
+  if (!frame || !keys || !mouse || !touches || !x || !y || !words_.AtEnd())
+    return Fail("a bad input line");
+  if (r_.inputs.empty() ? *frame != 0 : *frame <= r_.inputs.back().frame)
+    return Fail("input lines out of order");
+  Recording::InputChange change;
+  change.frame = *frame;
+  change.input.keys = decltype(change.input.keys)(*keys);
+  change.input.mouseButton0 = *mouse == 1;
+  change.input.touchCount = *touches;
+  change.input.mousePosition = {static_cast<float>(*x), static_cast<float>(*y)};
+  r_.inputs.push_back(change);
+  return true;
+}
+
+bool RecordingReader::ReadTimes() {
+  if (!r_.timedClock) return Fail("clock times in a run of a fixed clock");
+  auto frame = ParseInt<long long>(words_.Next(), 0, r_.frames - 1);
+  if (!frame || static_cast<std::size_t>(*frame) != r_.clockMicros.size())
+    return Fail("clock times out of order");
+  if (words_.AtEnd()) return Fail("a times line without times");
+  while (auto word = words_.Next()) {
+    auto d = ParseInt<std::int64_t>(word, 0, kMaxMicros);
+    if (!d || lastMicros_ > kMaxMicros - *d) return Fail("a bad clock time");
+    if (static_cast<long long>(r_.clockMicros.size()) >= r_.frames)
+      return Fail("more clock times than frames");
+    lastMicros_ += *d;
+    r_.clockMicros.push_back(lastMicros_);
+  }
+  if (!words_.AtEnd()) return Fail("a bad clock time");
+  return true;
+}
+
+bool RecordingReader::ReadRound() {
+  auto number = ParseInt<int>(words_.Next(), 1, kMaxRounds);
+  auto frames = ParseInt<long long>(words_.Next(), 0, kMaxFrames);
+  auto played = ParseInt<long long>(words_.Next(), 0, kMaxFrames);
+  if (!number || !frames || !played || !words_.AtEnd()) return Fail("a bad round line");
+  if (*number != static_cast<int>(r_.rounds.size()) + 1) return Fail("rounds out of order");
+  if (*played > *frames) return Fail("a round played more frames than it has");
+  if (r_.framesInRounds() + *frames > r_.frames) return Fail("rounds of more frames than the run");
+  r_.rounds.push_back({*number, *frames, *played, {}});
+  resultPending_ = true;
+  return true;
+}
+
+bool RecordingReader::ReadResult() {
+  if (!resultPending_) return Fail("a result without its round");
+  std::string_view json = words_.Rest();
+  if (json.empty() || json.front() != '{' || json.back() != '}')
+    return Fail("a result is a JSON object");
+  r_.rounds.back().json = json;
+  resultPending_ = false;
+  return true;
+}
+
+// The end line closes the run: everything before it must add up, and its check sum match.
+bool RecordingReader::ReadEnd() {
+  auto sum = ParseInt<std::uint64_t>(words_.Next(), 0, UINT64_MAX, 16);
+  if (!sum || !words_.AtEnd()) return Fail("a bad end line");
+  if (resultPending_) return Fail("a round without its result");
+  if (r_.frames > 0 && (r_.inputs.empty() || r_.screens.empty()))
+    return Fail("frames without their input or screen");
+  if (r_.timedClock && static_cast<long long>(r_.clockMicros.size()) != r_.frames)
+    return Fail("clock times for " + std::to_string(r_.clockMicros.size()) + " of " +
+                std::to_string(r_.frames) + " frames");
+  if (r_.rounds.empty()) return Fail("no round recorded");
+  if (r_.framesInRounds() != r_.frames) return Fail("the rounds do not cover the run");
+  if (*sum != Fnv1a(text_.substr(0, lineStart_)))
+    return Fail("the file is damaged (its check sum does not match)");
+  ended_ = true;
+  return true;
+}
+
+bool RecordingReader::ReadAfterEnd() {
+  if (!NextLine()) return error_.empty();
+  return Fail("something follows the end line");
+}
+
+}  // namespace
+
 Result<Recording> ReadRecording(std::string_view text) {
-  Reader in;
-  Recording& r = in.r;
-  // The fields in their order; each is required once.
-  enum Stage {
-    AtMagicLine,
-    AtGame,
-    AtBuild,
-    AtAssets,
-    AtSeed,
-    AtBot,
-    AtScene,
-    AtMaxSeconds,
-    AtHighscore,
-    AtClock,
-    AtFrames,
-    AtBody,
-    AtEnd
-  };
-  Stage stage = AtMagicLine;
-  std::int64_t lastMicros = 0;
-  bool resultPending = false;
-  std::size_t at = 0;
-  auto bad = [&](const std::string& why) -> Result<Recording> {
-    in.Fail(why);
-    return Failure{in.error};
-  };
-  while (at < text.size()) {
-    ++in.lineNumber;
-    std::size_t newline = text.find('\n', at);
-    if (newline == std::string_view::npos) return bad("the file ends in the middle of a line");
-    std::string_view line = text.substr(at, newline - at);
-    const std::size_t lineStart = at;
-    at = newline + 1;
-    if (stage == AtEnd) return bad("something follows the end line");
-    Words words(line);
-    std::optional<std::string_view> key = words.Next();
-    if (!key) return bad("an empty line");
-    auto expect = [&](std::string_view name) { return *key == name; };
-    switch (stage) {
-      case AtMagicLine: {
-        if (!expect(kMagic)) return bad("not a replay of ember");
-        auto version = ParseInt<int>(words.Next(), 0, std::numeric_limits<int>::max());
-        if (!version || !words.AtEnd()) return bad("no format version");
-        if (*version != kReplayFormatVersion)
-          return bad("format version " + std::to_string(*version) + ", this build reads " +
-                     std::to_string(kReplayFormatVersion));
-        break;
-      }
-      case AtGame:
-      case AtBuild:
-      case AtAssets:
-      case AtBot:
-      case AtScene: {
-        static constexpr std::string_view kNames[] = {"game", "build", "assets",
-                                                      "",     "bot",   "scene"};
-        std::string_view name = kNames[stage - AtGame];
-        if (!expect(name)) return bad("\"" + std::string(name) + "\" expected");
-        std::string_view value = words.Rest();
-        if (value.empty()) return bad("\"" + std::string(name) + "\" without a value");
-        std::string& field = stage == AtGame     ? r.gameVersion
-                             : stage == AtBuild  ? r.buildId
-                             : stage == AtAssets ? r.assetsId
-                             : stage == AtBot    ? r.bot
-                                                 : r.scene;
-        field = value;
-        break;
-      }
-      case AtSeed: {
-        auto seed =
-            expect("seed") ? ParseInt<std::uint32_t>(words.Next(), 0, UINT32_MAX) : std::nullopt;
-        if (!seed || !words.AtEnd()) return bad("a seed expected");
-        r.seed = *seed;
-        break;
-      }
-      case AtMaxSeconds: {
-        auto v = expect("max-seconds") ? ParseHexFloat(words.Next()) : std::nullopt;
-        if (!v || !(*v > 0) || !words.AtEnd()) return bad("max-seconds (more than 0) expected");
-        r.maxSeconds = *v;
-        break;
-      }
-      case AtHighscore: {
-        auto v = expect("highscore") ? ParseHexFloat(words.Next()) : std::nullopt;
-        if (!v || !words.AtEnd() || std::fabs(*v) > std::numeric_limits<float>::max())
-          return bad("a highscore expected");
-        r.highscore = static_cast<float>(*v);
-        break;
-      }
-      case AtClock: {
-        if (!expect("clock")) return bad("\"clock\" expected");
-        auto kind = words.Next();
-        if (kind == "timed" && words.AtEnd()) {
-          r.timedClock = true;
-        } else if (kind == "fixed") {
-          auto dt = ParseHexFloat(words.Next());
-          if (!dt || !(*dt > 0) || *dt > 1 || !words.AtEnd())
-            return bad("a fixed clock needs a frame time in (0, 1] s");
-          r.frameSeconds = *dt;
-        } else {
-          return bad("the clock is \"fixed SECONDS\" or \"timed\"");
-        }
-        break;
-      }
-      case AtFrames: {
-        auto n = expect("frames") ? ParseInt<long long>(words.Next(), 0, kMaxFrames) : std::nullopt;
-        if (!n || !words.AtEnd()) return bad("a frame count expected");
-        r.frames = *n;
-        break;
-      }
-      case AtBody: {
-        if (resultPending && !expect("result")) return bad("a round without its result");
-        if (expect("screen")) {
-          auto frame = ParseInt<long long>(words.Next(), 0, r.frames - 1);
-          auto w = ParseInt<int>(words.Next(), 1, kMaxScreen);
-          auto h = ParseInt<int>(words.Next(), 1, kMaxScreen);
-          if (!frame || !w || !h || !words.AtEnd()) return bad("a bad screen line");
-          if (r.screens.empty() ? *frame != 0 : *frame <= r.screens.back().frame)
-            return bad("screen lines out of order");
-          r.screens.push_back({*frame, *w, *h});
-        } else if (expect("input")) {
-          auto frame = ParseInt<long long>(words.Next(), 0, r.frames - 1);
-          auto keys = ParseInt<unsigned long>(words.Next(), 0, kKeyMask, 16);
-          auto mouse = ParseInt<int>(words.Next(), 0, 1);
-          auto touches = ParseInt<int>(words.Next(), 0, kMaxTouches);
-          auto x = ParseHexFloat(words.Next());
-          auto y = ParseHexFloat(words.Next());
-          if (!frame || !keys || !mouse || !touches || !x || !y || !words.AtEnd())
-            return bad("a bad input line");
-          if (r.inputs.empty() ? *frame != 0 : *frame <= r.inputs.back().frame)
-            return bad("input lines out of order");
-          Recording::InputChange change;
-          change.frame = *frame;
-          change.input.keys = decltype(change.input.keys)(*keys);
-          change.input.mouseButton0 = *mouse == 1;
-          change.input.touchCount = *touches;
-          change.input.mousePosition = {static_cast<float>(*x), static_cast<float>(*y)};
-          r.inputs.push_back(change);
-        } else if (expect("times")) {
-          if (!r.timedClock) return bad("clock times in a run of a fixed clock");
-          auto frame = ParseInt<long long>(words.Next(), 0, r.frames - 1);
-          if (!frame || static_cast<std::size_t>(*frame) != r.clockMicros.size())
-            return bad("clock times out of order");
-          if (words.AtEnd()) return bad("a times line without times");
-          while (auto word = words.Next()) {
-            auto d = ParseInt<std::int64_t>(word, 0, kMaxMicros);
-            if (!d || lastMicros > kMaxMicros - *d) return bad("a bad clock time");
-            if (static_cast<long long>(r.clockMicros.size()) >= r.frames)
-              return bad("more clock times than frames");
-            lastMicros += *d;
-            r.clockMicros.push_back(lastMicros);
-          }
-          if (!words.AtEnd()) return bad("a bad clock time");
-        } else if (expect("round")) {
-          auto number = ParseInt<int>(words.Next(), 1, kMaxRounds);
-          auto frames = ParseInt<long long>(words.Next(), 0, kMaxFrames);
-          auto played = ParseInt<long long>(words.Next(), 0, kMaxFrames);
-          if (!number || !frames || !played || !words.AtEnd()) return bad("a bad round line");
-          if (*number != static_cast<int>(r.rounds.size()) + 1) return bad("rounds out of order");
-          if (*played > *frames) return bad("a round played more frames than it has");
-          if (r.framesInRounds() + *frames > r.frames)
-            return bad("rounds of more frames than the run");
-          r.rounds.push_back({*number, *frames, *played, {}});
-          resultPending = true;
-        } else if (expect("result")) {
-          if (!resultPending) return bad("a result without its round");
-          std::string_view json = words.Rest();
-          if (json.empty() || json.front() != '{' || json.back() != '}')
-            return bad("a result is a JSON object");
-          r.rounds.back().json = json;
-          resultPending = false;
-        } else if (expect("end")) {
-          auto sum = ParseInt<std::uint64_t>(words.Next(), 0, UINT64_MAX, 16);
-          if (!sum || !words.AtEnd()) return bad("a bad end line");
-          if (resultPending) return bad("a round without its result");
-          if (r.frames > 0 && (r.inputs.empty() || r.screens.empty()))
-            return bad("frames without their input or screen");
-          if (r.timedClock && static_cast<long long>(r.clockMicros.size()) != r.frames)
-            return bad("clock times for " + std::to_string(r.clockMicros.size()) + " of " +
-                       std::to_string(r.frames) + " frames");
-          if (r.rounds.empty()) return bad("no round recorded");
-          if (r.framesInRounds() != r.frames) return bad("the rounds do not cover the run");
-          if (*sum != Fnv1a(text.substr(0, lineStart)))
-            return bad("the file is damaged (its check sum does not match)");
-          stage = AtEnd;
-          continue;
-        } else {
-          return bad("unknown line \"" + std::string(*key) + "\"");
-        }
-        continue;
-      }
-      case AtEnd:
-        break;
-    }
-    stage = static_cast<Stage>(stage + 1);
-  }
-  if (stage != AtEnd) {
-    in.lineNumber = 0;
-    return Failure{"the file is cut short (no end line)"};
-  }
-  return std::move(in.r);
+  return RecordingReader(text).Read();
 }
 
 }  // namespace ember::app

@@ -43,6 +43,8 @@
 namespace ember::app {
 
 inline constexpr int kReplayFormatVersion = 1;
+// The widest and tallest screen a recording keeps, in pixels.
+inline constexpr int kMaxRecordedScreen = 1 << 16;
 
 // What one frame saw.
 struct ReplayFrame {

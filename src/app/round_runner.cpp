@@ -1,5 +1,6 @@
 #include "app/round_runner.h"
 #include "app/game_sounds.h"
+#include "app/shown_result_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,8 @@ void RoundRunner::LoadPriceTable() {
 }
 
 void RoundRunner::Frame() {
+  // Between rounds a playthrough of the menu may have held keys of its own.
+  engine_.SetInputSource(&input_);
   if (frameFunction_)
     frameFunction_(engine_, input_);
   else
@@ -74,19 +77,22 @@ RoundResult RoundRunner::PlayRound(int number, double maxSeconds) {
 }
 
 bool RoundRunner::BeginRound(int number) {
+  // The scene's first round is prepared by the round controller itself before its first frame;
+  // later rounds restart in place.
+  Level* level = Level::Instance.Get();
+  if (level && !firstRoundPending_) {
+    level->SetRunning(false);
+    level->Restart();
+  }
+  return BeginPreparedRound(number);
+}
+
+bool RoundRunner::BeginPreparedRound(int number) {
   current_ = RoundResult{};
   current_.round = number;
   current_.seed = seed_;
   current_.bot = bot_.name();
-  Level* level = Level::Instance.Get();
-  if (!level) return false;
-
-  // The scene's first round is prepared by the round controller itself before its first frame;
-  // later rounds restart in place.
-  if (!firstRoundPending_) {
-    level->SetRunning(false);
-    level->Restart();
-  }
+  if (!Level::Instance) return false;
   firstRoundPending_ = false;
   finished_ = false;
   roundStarted_ = false;
@@ -136,14 +142,12 @@ RoundResult RoundRunner::EndRound() {
     result.stats.tilesBurned = fire->TilesBurned();
     result.stats.tilesExtinguished = fire->TilesExtinguished();
   }
-  // The result screen's lines: those the menu's screen shows, or, without the menu, composed as
+  // The result screen's lines: read from the menu's screen, or, without the menu, composed as
   // it would compose them (storing a beaten record). Composing them again beside the screen
   // would draw another item and move the game's random numbers on.
   if (finished_) {
-    const UIResult* screen = UIResult::Find();
-    if (screen && screen->ShownTexts())
-      result.texts = *screen->ShownTexts();
-    else
+    result.texts = ShownResultTexts();
+    if (!result.texts)
       result.texts = ComposeResult(level->LastRoundSucceeded(), static_cast<float>(result.fires),
                                    result.distance, priceTable_);
   }

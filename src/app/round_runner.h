@@ -1,8 +1,9 @@
 #pragma once
 // Plays whole rounds of the game scene headless on the simulated clock, with a bot at the
 // keys: restart, then frames until the round ends or a time limit passes. What a round did is
-// gathered into a RoundResult. Used by `ember sim`, `ember screenshot --at` (on the game scene
-// the menu loaded) and the round benchmark.
+// gathered into a RoundResult. Used by `ember sim`, `ember play --bot`, the replays, and the menu
+// playthrough of `ember sim --screens` and `ember screenshot --at` (on the game scene the menu
+// loaded).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,11 +66,11 @@ class RoundRunner {
   RoundRunner(const RoundRunner&) = delete;
   RoundRunner& operator=(const RoundRunner&) = delete;
 
-  // Loads the scene (single) and runs its first frame, in which the round controller
-  // prepares the first round. False, with `error` set, when the scene cannot be played.
+  // Loads the scene (single); its round controller prepares the first round before its first
+  // frame. A failure says why the scene cannot be played.
   Result<void> LoadScene(const std::string& name);
   // Takes on the game scene already loaded (the menu loads it on top of itself): its round
-  // controller has prepared the first round. False, with `error` set, without one.
+  // controller has prepared the first round. A failure without one.
   Result<void> Attach();
   // Plays round `number` (1 for the first): restarts it unless it is the scene's first, lets
   // the bot play until the round ends or `maxSeconds` of game time have passed.
@@ -79,9 +80,13 @@ class RoundRunner {
   // the round is over, then EndRound for what it did. BeginRound is false without a round
   // controller, and then there is nothing to step.
   bool BeginRound(int number);
+  // As BeginRound for a round someone else has prepared (the menu's Play restarted it): the
+  // runner takes it as it stands and restarts nothing.
+  bool BeginPreparedRound(int number);
   bool StepRound(double maxSeconds);
   RoundResult EndRound();
-  // One frame with the bot at the keys (or whatever SetFrameFunction put there).
+  // One frame with the bot at the keys (or whatever SetFrameFunction put there): the runner's
+  // keys are the game's input for it.
   void Frame();
 
   // Runs each frame in the bot's place: a replay feeding recorded keys, a player at the

@@ -1,5 +1,7 @@
 // `ember sim`: plays rounds of the game headless, as fast as the CPU allows, with a bot at the
-// keys: no window, no audio device, simulated clocks. The same build and options print the
+// keys: no window, no audio device, simulated clocks. By default the game scene is played on
+// its own (as replays and the balancing report need it); `--screens` plays through the menu as
+// the application starts, pressing the screens' buttons. The same build and options print the
 // same bytes on stdout; wall-clock figures go to stderr only.
 #include <unistd.h>
 
@@ -17,16 +19,20 @@
 
 #include "app/bots.h"
 #include "app/command.h"
+#include "app/menu_playthrough.h"
+#include "app/replay_file.h"
 #include "app/replay_run.h"
 #include "app/round_json.h"
 #include "app/round_runner.h"
+#include "app/size_option.h"
 #include "app/temporary_settings.h"
-#include "diagnostics/profiler.h"
+#include "platform/diagnostics/profiler.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_probe.h"
 #include "platform/math/random.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/screen.h"
 
 namespace ember::app {
 namespace {
@@ -42,7 +48,10 @@ struct SimOptions {
   std::string trace;
   std::string scene = "Generator";
   bool log = false;
-  std::string record;  // a folder: one recording per round
+  std::string record;    // a folder: one recording per round
+  bool screens = false;  // through the menu's screens instead of the game scene alone
+  std::string size =
+      std::to_string(Screen::kDefaultWidth) + "x" + std::to_string(Screen::kDefaultHeight);
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -112,9 +121,79 @@ class TraceSession {
   bool running_ = true;
 };
 
+// Prints each round as it ends: a table row or a JSON line, under a progress bar on a terminal.
+class RoundPrinter {
+ public:
+  explicit RoundPrinter(const SimOptions& o)
+      : o_(o), progress_(o.rounds > 1 && isatty(STDERR_FILENO)) {
+    if (!o_.json) PrintTableHeader();
+  }
+  void Print(const RoundResult& result) {
+    if (progress_) std::cerr << "\r\033[K" << std::flush;  // the row takes the bar's line
+    if (o_.json)
+      std::cout << RoundJsonLine(result) << '\n';
+    else
+      PrintTableRow(result);
+    if (progress_) ShowProgress(result.round, o_.rounds);
+  }
+
+ private:
+  const SimOptions& o_;
+  bool progress_;
+};
+
+// The game scene alone, round after round restarted in place. Returns the game time simulated.
+double PlaySceneAlone(const SimOptions& o, Engine& engine, Bot& bot, RoundPrinter& printer) {
+  RoundRunner runner(engine, bot, o.seed);
+  // A recording of round N holds every frame from the scene's load to N's end: a round
+  // begins where the one before left the game.
+  std::optional<Recording> recording;
+  if (!o.record.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.record, ec);
+    if (ec) Fail("cannot make the folder " + o.record + ": " + ec.message());
+    recording = NewRecording(o.seed, bot.name(), o.scene, o.maxSeconds,
+                             PlayerPrefs::GetFloat("highscore", 0));
+    recording->frameSeconds = RoundRunner::kFrameSeconds;
+    runner.SetFrameObserver(
+        [&recording](const InputState& held) { recording->AddFrame(SeenFrame(held)); });
+  }
+  if (Result<void> loaded = runner.LoadScene(o.scene); !loaded) Fail(loaded.error());
+  for (int round = 1; round <= o.rounds; ++round) {
+    RoundResult result = runner.PlayRound(round, o.maxSeconds);
+    if (recording) {
+      recording->EndRound(round, runner.framesPlayed(), RoundJsonLine(result));
+      fs::path file = fs::path(o.record) / ("round-" + std::to_string(round) + ".replay");
+      if (Result<void> saved = SaveRecording(file.string(), *recording); !saved)
+        Fail(saved.error());
+    }
+    printer.Print(result);
+  }
+  return runner.gameSecondsSimulated();
+}
+
+// Through the screens, as the application starts: the menu, "Spela", the round, the result
+// screen, "Fortsätt", the rebuild, "Spela" again. Returns the game time simulated.
+double PlayThroughScreens(const SimOptions& o, Engine& engine, Bot& bot, RoundPrinter& printer) {
+  MenuPlaythrough playthrough(engine, &bot, o.seed);
+  if (Result<void> loaded = playthrough.LoadMenu(); !loaded) Fail(loaded.error());
+  for (int round = 1; round <= o.rounds; ++round) {
+    Result<RoundResult> result = playthrough.PlayRound(round, o.maxSeconds);
+    if (!result) Fail("round " + std::to_string(round) + ": " + result.error());
+    printer.Print(*result);
+  }
+  return playthrough.gameSecondsSimulated();
+}
+
 void RunSim(const SimOptions& o) {
   if (o.rounds < 1) Fail("--rounds must be at least 1");
   if (!(o.maxSeconds > 0)) Fail("--max-seconds must be more than 0");
+  int width = 0, height = 0;
+  // Any window's shape, up to the largest screen a recording keeps.
+  if (!ParseSize(o.size, width, height) || width > kMaxRecordedScreen ||
+      height > kMaxRecordedScreen)
+    Fail("--size must look like 1280x720 (a width and a height in pixels, each 1 to " +
+         std::to_string(kMaxRecordedScreen) + "), not \"" + o.size + "\"");
   std::unique_ptr<Bot> bot = MakeBot(o.bot, o.seed);
   if (!bot) Fail("unknown bot \"" + o.bot + "\" (steady, drop or random)");
 
@@ -132,51 +211,22 @@ void RunSim(const SimOptions& o) {
   {
     Engine engine;
     Random::InitState(o.seed);
+    // The camera's width decides when chunks are built: the screen's shape changes the round.
+    Screen::SetSize(width, height);
     std::optional<TraceSession> trace;
     if (!o.trace.empty()) {
       trace.emplace(o.trace);
       engine.SetFrameProbe(&probe);
     }
-    RoundRunner runner(engine, *bot, o.seed);
-    // A recording of round N holds every frame from the scene's load to N's end: a round
-    // begins where the one before left the game.
-    std::optional<Recording> recording;
-    if (!o.record.empty()) {
-      std::error_code ec;
-      fs::create_directories(o.record, ec);
-      if (ec) Fail("cannot make the folder " + o.record + ": " + ec.message());
-      recording = NewRecording(o.seed, bot->name(), o.scene, o.maxSeconds,
-                               PlayerPrefs::GetFloat("highscore", 0));
-      recording->frameSeconds = RoundRunner::kFrameSeconds;
-      runner.SetFrameObserver(
-          [&recording](const InputState& held) { recording->AddFrame(SeenFrame(held)); });
-    }
-    if (Result<void> loaded = runner.LoadScene(o.scene); !loaded) Fail(loaded.error());
-
-    bool progress = o.rounds > 1 && isatty(STDERR_FILENO);
-    if (!o.json) PrintTableHeader();
-    for (int round = 1; round <= o.rounds; ++round) {
-      RoundResult result = runner.PlayRound(round, o.maxSeconds);
-      if (recording) {
-        recording->EndRound(round, runner.framesPlayed(), RoundJsonLine(result));
-        fs::path file = fs::path(o.record) / ("round-" + std::to_string(round) + ".replay");
-        if (Result<void> saved = SaveRecording(file.string(), *recording); !saved)
-          Fail(saved.error());
-      }
-      if (progress) std::cerr << "\r\033[K" << std::flush;  // the row takes the bar's line
-      if (o.json)
-        std::cout << RoundJsonLine(result) << '\n';
-      else
-        PrintTableRow(result);
-      if (progress) ShowProgress(round, o.rounds);
-    }
+    RoundPrinter printer(o);
+    const double game = o.screens ? PlayThroughScreens(o, engine, *bot, printer)
+                                  : PlaySceneAlone(o, engine, *bot, printer);
     std::cout << std::flush;
     engine.SetFrameProbe(nullptr);
     if (trace) trace->Finish();
 
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double game = runner.gameSecondsSimulated();
     std::ostringstream summary;
     summary << std::fixed << std::setprecision(1) << "simulated " << game << " s of game time in "
             << std::setprecision(3) << wall << " s wall time: " << std::setprecision(0)
@@ -198,10 +248,23 @@ void AddSimCommand(CLI::App& app) {
   cmd->add_option("--max-seconds", o->maxSeconds, "Game time after which a round is given up")
       ->capture_default_str();
   cmd->add_option("--trace", o->trace, "Write a trace-event JSON file of every frame and step");
-  cmd->add_option("--scene", o->scene, "Game scene to play")->capture_default_str();
+  CLI::Option* scene =
+      cmd->add_option("--scene", o->scene, "Game scene to play alone")->capture_default_str();
   cmd->add_flag("--log", o->log, "Echo all of the game's log to stderr, not only its problems");
-  cmd->add_option("--record", o->record,
-                  "Write a recording of every round into this folder (round-N.replay)");
+  CLI::Option* record = cmd->add_option(
+      "--record", o->record, "Write a recording of every round into this folder (round-N.replay)");
+  cmd->add_flag("--screens", o->screens,
+                "Play through the screens as the application starts: the menu, \"Spela\" and "
+                "\"Fortsätt\" pressed with the pointer, the cutscenes skipped, the texts read "
+                "from the result screen. Without it (the default) the game scene is played "
+                "alone, round after round restarted in place, as replays and scripts/report "
+                "need it")
+      ->excludes(scene)
+      ->excludes(record);
+  cmd->add_option("--size", o->size,
+                  "Screen size WxH the game is played at (a phone held sideways: 915x412; a "
+                  "web page's bot round runs at its canvas's size)")
+      ->capture_default_str();
   cmd->callback([o] { RunSim(*o); });
 }
 

@@ -5,10 +5,10 @@
 
 #include "core/delayed_action.h"
 #include "core/sounds.h"
+#include "platform/controls/event_system.h"
 #include "platform/engine/debug.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
-#include "platform/ui/event_system.h"
 
 namespace ember {
 namespace {

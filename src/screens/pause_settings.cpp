@@ -6,13 +6,13 @@
 #include "flow/game_session.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/slider.h"
+#include "platform/controls/toggle.h"
 #include "platform/data/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/objects/methods.h"
 #include "platform/render/application.h"
 #include "platform/render/quality_settings.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/toggle.h"
 #include "world/game_camera.h"
 
 namespace ember {

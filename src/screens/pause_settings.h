@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/controls/slider.h"
+#include "platform/controls/toggle.h"
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/ref.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/toggle.h"
 
 namespace ember {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/controls/image.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
 #include "platform/render/text.h"
-#include "platform/ui/image.h"
 #include "ui/transition.h"
 
 namespace ember {

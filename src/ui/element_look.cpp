@@ -1,7 +1,7 @@
 #include "ui/element_look.h"
 
+#include "platform/controls/rect_transform.h"
 #include "platform/objects/game_object.h"
-#include "platform/ui/rect_transform.h"
 
 namespace ember {
 

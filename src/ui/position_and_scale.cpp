@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/ease.h"
+#include "platform/controls/canvas_group.h"
 #include "platform/objects/game_object.h"
-#include "platform/ui/canvas_group.h"
 #include "ui/element_look.h"
 
 namespace ember {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/objects/component.h"
 #include "platform/objects/methods.h"
@@ -45,12 +46,12 @@ class QuickButton {
  private:
   static void InvokeByName(Component& target, const std::string& name,
                            const std::vector<MethodArg>& args) {
-    if (!Methods::Find(target, name, true)) {
+    if (!ComponentRegistry::Shared().methods().Find(target, name, true)) {
       Debug::LogError("Unable to resolve method " + name + " from type " +
                       std::string(target.TypeName()));
       return;
     }
-    Methods::Invoke(target, name, args, true);
+    ComponentRegistry::Shared().methods().Invoke(target, name, args, true);
   }
 };
 

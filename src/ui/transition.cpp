@@ -4,12 +4,12 @@
 #include <functional>
 #include <utility>
 
+#include "platform/controls/canvas_group.h"
 #include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/format/number_format.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/time.h"
-#include "platform/ui/canvas_group.h"
 #include "ui/element_look.h"
 
 namespace ember {

@@ -3,9 +3,9 @@
 #include "core/delayed_action.h"
 #include "core/sounds.h"
 #include "platform/audio/audio_source.h"
+#include "platform/controls/event_system.h"
 #include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
-#include "platform/ui/event_system.h"
 #include "ui/transition.h"
 
 namespace ember {

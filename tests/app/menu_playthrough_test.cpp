@@ -1,8 +1,10 @@
-// Playing through the menu the way `ember screenshot --at` does: the main menu, the Play button,
-// the intro cutscene skipped with a tap, the game scene the menu loads, a bot's round and the
-// result screen that shows that round.
+// Playing through the menu the way `ember screenshot --at` and `ember sim --screens` do: the main
+// menu, the Play button, the intro cutscene skipped with a tap, the game scene the menu loads, a
+// bot's round and the result screen that shows that round; then "Fortsätt", the rebuild and
+// Play again, round after round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,18 +12,24 @@
 
 #include "app/bots.h"
 #include "app/menu_playthrough.h"
+#include "app/round_runner.h"
 #include "core/sounds.h"
+#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/controls/button.h"
+#include "platform/controls/event_system.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/format/string_format.h"
+#include "platform/input/input.h"
 #include "platform/math/random.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/text.h"
 #include "screens/animation_trigger_listener.h"
 #include "screens/menus.h"
+#include "screens/result_texts.h"
 #include "screens/ui_result.h"
 #include "ui/view.h"
 #include "ui/view_group.h"
@@ -164,6 +172,107 @@ TEST_F(MenuPlaythroughTest, SaysWhichMomentDidNotCome) {
     ASSERT_FALSE(came);
     EXPECT_NE(came.error().find(c.saying), std::string::npos) << came.error();
   }
+}
+
+// Round after round as a player goes on: "Fortsätt", the burnt school rebuilt, "Spela" again.
+// Every press is the pointer released over the button, every round ends on its result screen,
+// and the lines read from it are those the screen composes for the round's figures.
+TEST_F(MenuPlaythroughTest, PlaysRoundAfterRoundThroughTheScreens) {
+  Start("drop");
+  // Each click of the menu's buttons, and whether the pointer let go over that button made it.
+  std::vector<std::pair<std::string, bool>> clicks;
+  std::vector<Subscription> watching;
+  auto watch = [&](GameObject* object, const std::string& name) {
+    ASSERT_NE(object, nullptr) << name;
+    Button* button = object->GetComponent<Button>();
+    ASSERT_NE(button, nullptr) << name;
+    watching.push_back(button->onClick.Subscribe([&clicks, button, name] {
+      const EventSystem* events = EventSystem::current();
+      const bool released = Input::GetMouseButtonUp(0) && events &&
+                            events->ControlAt(Input::mousePosition()) == button;
+      clicks.emplace_back(name, released);
+    }));
+  };
+  watch(Menus::Instance->PlayButton.Get(), "Spela");
+  watch(Menus::Instance->RepairButton.Get(), "rebuild");
+  Transform* next = ViewNamed("Result")->transform().Find("Panel/Continue");
+  watch(next ? next->gameObject() : nullptr, "Fortsätt");
+
+  // The figures the result screen is given at the round's end.
+  struct Finish {
+    bool success = false;
+    float fires = 0;
+    float distance = 0;
+  };
+  std::optional<Finish> finish;
+  int restarts = 0;
+  ASSERT_TRUE(playthrough->RunUntil(MenuMoment::RoundStarted, 60));
+  Level& level = *Level::Instance;
+  Subscription finished = level.OnFinish.Subscribe([&] {
+    finish =
+        Finish{level.LastRoundSucceeded(), static_cast<float>(FireSystem::Instance->GetFireCount()),
+               level.DistanceTraveled};
+  });
+  Subscription restarted = level.OnRestart.Subscribe([&] { ++restarts; });
+
+  constexpr int kRounds = 3;
+  for (int number = 1; number <= kRounds; ++number) {
+    SCOPED_TRACE("round " + std::to_string(number));
+    const float recordBefore = GameSession::Instance().GetHighscore();
+    finish.reset();
+    Result<app::RoundResult> played = playthrough->PlayRound(number, 120);
+    ASSERT_TRUE(played) << played.error();
+    const app::RoundResult& round = *played;
+    EXPECT_EQ(round.round, number);
+    EXPECT_EQ(round.outcome, "caught");
+    EXPECT_EQ(GameSession::Instance().state(), GameState::Result);
+    EXPECT_EQ(ShownViews(), std::vector<std::string>{"Result"});
+    ASSERT_TRUE(finish);
+    ASSERT_GT(finish->fires, 0);
+    EXPECT_EQ(round.fires, static_cast<int>(finish->fires));
+    EXPECT_FLOAT_EQ(round.distance, finish->distance);
+
+    // Composed aside for the item the screen drew, the game's random numbers left as they were.
+    UIResult* screen = UIResult::Find();
+    ASSERT_NE(screen->Unit(), nullptr);
+    const Random::State random = Random::state();
+    const std::vector<const PriceTableItem*> drawn{screen->Unit()};
+    const ResultTexts composed =
+        ComposeResult(finish->success, finish->fires, finish->distance, drawn);
+    Random::setState(random);
+    ASSERT_TRUE(round.texts);
+    EXPECT_EQ(round.texts->title, composed.title);
+    EXPECT_EQ(round.texts->distance, composed.distance);
+    EXPECT_EQ(round.texts->cost, composed.cost);
+    EXPECT_EQ(round.texts->item, composed.item);
+    EXPECT_EQ(round.texts->unit, screen->Unit());
+    // A beaten record is stored and shown; one not beaten stays.
+    EXPECT_EQ(round.texts->record,
+              Format("Rekord: {0:0} meter", std::max(recordBefore, finish->distance)));
+  }
+  // The menu's Play restarted the later rounds, the playthrough nothing.
+  EXPECT_EQ(restarts, kRounds - 1);
+  const std::vector<std::pair<std::string, bool>> expected{
+      {"Spela", true},    {"Fortsätt", true}, {"rebuild", true}, {"Spela", true},
+      {"Fortsätt", true}, {"rebuild", true},  {"Spela", true}};
+  EXPECT_EQ(clicks, expected);
+}
+
+// No screen leads out of a round that has not ended: given up, it is left to the fire wall, as a
+// player who stops pressing leaves it, and the next round follows its result screen.
+TEST_F(MenuPlaythroughTest, ARoundGivenUpIsLeftToTheFireWall) {
+  Start("steady");
+  Result<app::RoundResult> first = playthrough->PlayRound(1, 5);
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(first->outcome, "timeout");
+  EXPECT_FALSE(first->texts);
+  EXPECT_EQ(GameSession::Instance().state(), GameState::Playing);
+  Result<app::RoundResult> second = playthrough->PlayRound(2, 300);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_EQ(second->round, 2);
+  EXPECT_NE(second->outcome, "timeout");
+  EXPECT_TRUE(second->texts);
+  EXPECT_EQ(ShownViews(), std::vector<std::string>{"Result"});
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/run_ember.h"
-#include "diagnostics/trace_check.h"
+#include "platform/diagnostics/trace_check.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -275,7 +277,7 @@ TEST_F(SimCommand, TheEndOfTheRunSaysHowFastItWasOnStderrOnly) {
 // Problems always reach stderr; --log adds the game's running commentary, and stdout is the
 // same either way.
 TEST_F(SimCommand, WarningsReachStderrWithoutLogAndLogAddsTheRest) {
-  const fs::path fixture = fs::path(EMBER_SOURCE_DIR) / "tests" / "platform" / "data" / "settings" /
+  const fs::path fixture = fs::path(EMBER_SOURCE_DIR) / "tests" / "platform" / "prefs" / "data" /
                            "record_and_bad_sfx_volume.json";
   const fs::path settings = dir / "settings.json";
   const fs::path err = dir / "stderr.txt";
@@ -328,6 +330,82 @@ TEST_F(SimCommand, BadOptionsAreRefused) {
   const char* cases[] = {"sim --bot nobody", "sim --rounds 0", "sim --max-seconds 0",
                          "sim --scene NoSuchScene"};
   for (const char* args : cases) EXPECT_EQ(RunEmber(args).exitCode, 1) << args;
+  // The screens load their own game scene, and a recording is of the game scene alone.
+  for (const char* args : {"sim --screens --scene Generator", "sim --screens --record x"})
+    EXPECT_NE(ember::testing_app::RunEmber(args).exitCode, 0) << args;
+}
+
+// Through the screens, as the application starts: every round is played from "Spela" to its
+// result screen, whose lines the round's JSON carries, and the run is as repeatable as the
+// game scene's alone.
+TEST_F(SimCommand, ThroughTheScreensEveryRoundEndsOnItsResultScreen) {
+  const fs::path err = dir / "stderr.txt";
+  const std::string args = "sim --screens --rounds 3 --bot drop --json --seed 5";
+  RunResult first = RunEmber(args, "", err.string());
+  ASSERT_EQ(first.exitCode, 0) << ReadFile(err);
+  EXPECT_NE(ReadFile(err).find("\u00d7 real time"), std::string::npos);
+  EXPECT_EQ(RunEmber(args).out, first.out);
+  std::vector<nlohmann::json> rounds = JsonLines(first.out);
+  ASSERT_EQ(rounds.size(), 3u);
+  double record = 0;
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    const nlohmann::json& r = rounds[i];
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["round"], i + 1);
+    EXPECT_EQ(r["outcome"], "caught");  // the drop bot sinks into the fire
+    ASSERT_TRUE(r["texts"].is_object());
+    EXPECT_EQ(r["texts"]["title"], "Game Over");
+    const double distance = r["distance"].get<double>();
+    EXPECT_EQ(r["texts"]["distance"], std::to_string(std::lround(distance)) + " meter");
+    record = std::max(record, distance);
+    EXPECT_DOUBLE_EQ(r["record"].get<double>(), record);
+    EXPECT_EQ(r["texts"]["record"], "Rekord: " + std::to_string(std::lround(record)) + " meter");
+    EXPECT_EQ(r["texts"]["cost"].get<std::string>().rfind("Förstörelse: ", 0), 0u);
+    EXPECT_EQ(r["texts"]["item"].get<std::string>().rfind("Vilket motsvarar ca ", 0), 0u);
+  }
+}
+
+// The camera's width decides when chunks are built, so the screen's shape changes a round: a
+// phone's 915x412 ends the steady bot's first round of seed 1 otherwise than 1280x720, the
+// default, and each size plays the same round again and again, either way of playing.
+TEST_F(SimCommand, TheScreenSizeShapesTheRound) {
+  for (const std::string way : {"", " --screens"}) {
+    SCOPED_TRACE(way);
+    const std::string args = "sim --json --seed 1" + way;
+    RunResult standard = RunEmber(args);
+    RunResult phone = RunEmber(args + " --size 915x412");
+    ASSERT_EQ(standard.exitCode, 0);
+    ASSERT_EQ(phone.exitCode, 0);
+    EXPECT_EQ(RunEmber(args + " --size 1280x720").out, standard.out);
+    EXPECT_EQ(RunEmber(args + " --size 915x412").out, phone.out);
+    std::vector<nlohmann::json> a = JsonLines(standard.out), b = JsonLines(phone.out);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NE(a[0]["distance"], b[0]["distance"]);
+  }
+}
+
+// A recording keeps the size it was played at, so its replay plays the same round.
+TEST_F(SimCommand, ARoundPlayedAtAnotherSizeReplaysAtIt) {
+  RunResult sim =
+      RunEmber("sim --json --max-seconds 20 --size 915x412 --record \"" + dir.string() + "\"");
+  ASSERT_EQ(sim.exitCode, 0);
+  RunResult replay = RunEmber("replay --headless \"" + (dir / "round-1.replay").string() + "\"");
+  EXPECT_EQ(replay.exitCode, 0);
+  EXPECT_EQ(replay.out, sim.out);
+}
+
+TEST_F(SimCommand, SizesThatNoWindowHasAreRefused) {
+  const fs::path err = dir / "stderr.txt";
+  for (const char* size : {"0x720", "1280x0", "1280", "1280x", "x720", "12a0x720", "-5x720",
+                           "1280x720x2", "65537x720", "1280x65537", "1280X720"}) {
+    SCOPED_TRACE(size);
+    RunResult run = RunEmber(std::string("sim --size \"") + size + "\"", "", err.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(ReadFile(err).find("ember sim: --size must look like 1280x720"), std::string::npos)
+        << ReadFile(err);
+    EXPECT_EQ(run.out, "");  // refused before any round
+  }
 }
 
 }  // namespace

@@ -192,28 +192,54 @@ TEST_F(FireWallTest, WithoutABurningSoundTheWallStillBurnsAndMoves) {
 // ---- chasing -----------------------------------------------------------------------------
 
 TEST_F(FireWallTest, TheWallSpringsAfterItsGoalWhichAdvancesAtTheSectionSpeed) {
-  wall->SpeedOffsetToSectionSpeed = -2;
-  wall->Damp = 80;  // the component's own default, whatever the game's resource tunes
-  session.SetState(GameState::Playing);
-  wall->StartFire({12, 0});  // goal 11
-  float lastX = body->position().x;
-  for (int step = 0; step < 250; ++step) {
-    engine.RunFrames(1);
-    const float x = body->position().x;
-    ASSERT_GE(x, lastX) << step;
-    ASSERT_LT(x, wall->Goal()) << step;
-    EXPECT_EQ(body->position().y, kCameraY);
-    lastX = x;
-  }
-  // Normal speed 6 at speed scale 1, less 2: the goal moves 4 units a second.
-  EXPECT_NEAR(wall->Goal(), 11 + 4 * 5, 2e-3f);
-  // Stiffness 100 against damping 80 leaves the wall about 3.5 units behind a goal moving at 4
-  // units a second (per 1 ms step the spring adds what the damping takes: 4 * 0.08 / 0.092).
-  EXPECT_NEAR(wall->Goal() - body->position().x, 3.5f, 0.15f);
+  // The speed scale comes from the distance ramp: a flame held at x = 100, far ahead of the
+  // wall, with the ramp starting at 0. The section speed already carries the scale, and the
+  // goal's advance is scaled once more.
+  struct Case {
+    float rampPer100Units;
+    float goalPerSecond;
+  };
+  Player* flame = MakeFlame(100);
+  auto holdTheFlame = [flame] {
+    flame->body->SetPosition({100, 0});
+    flame->body->SetVelocity({0, 0});
+  };
+  for (Case c : {Case{0, 6 - 2}, Case{0.5f, (6 * 1.5f - 2) * 1.5f}}) {
+    SCOPED_TRACE(testing::Message() << "speed scale " << 1 + c.rampPer100Units);
+    session.SetState(GameState::WaitingToPlay);
+    wall->OnRestart();
+    wall->SpeedOffsetToSectionSpeed = -2;
+    wall->Damp = 80;  // the component's own default, whatever the game's resource tunes
+    level->RampupStartsAtPosition = 0;
+    level->RampupPer100Units = c.rampPer100Units;
+    session.SetState(GameState::Playing);
+    holdTheFlame();
+    ASSERT_FLOAT_EQ(level->SpeedScale(), 1 + c.rampPer100Units);
+    wall->StartFire({12, 0});  // goal 11
+    float lastX = body->position().x;
+    for (int step = 0; step < 250; ++step) {
+      engine.RunFrames(1);
+      holdTheFlame();
+      const float x = body->position().x;
+      ASSERT_GE(x, lastX) << step;
+      ASSERT_LT(x, wall->Goal()) << step;
+      EXPECT_EQ(body->position().y, kCameraY);
+      lastX = x;
+    }
+    EXPECT_NEAR(wall->Goal(), 11 + c.goalPerSecond * 5, 5e-3f);
+    // Behind a goal moving at r, the spring holds the wall where per 1 ms step the spring adds
+    // what the damping takes: r * damp / (stiffness * (1 - damp * 0.001)). At stiffness 100 and
+    // damping 80 that is 3.5 units behind a goal moving at 4 units a second.
+    auto lag = [&c](float damp) { return c.goalPerSecond * damp / (100 * (1 - damp * 0.001f)); };
+    EXPECT_NEAR(wall->Goal() - body->position().x, lag(80), 0.15f);
 
-  wall->Damp = 40;  // less damping: it closes in
-  engine.RunFor(3);
-  EXPECT_NEAR(wall->Goal() - body->position().x, 4 * 0.04f / (0.1f * 0.96f), 0.15f);
+    wall->Damp = 40;  // less damping: it closes in
+    for (int step = 0; step < 150; ++step) {
+      engine.RunFrames(1);
+      holdTheFlame();
+    }
+    EXPECT_NEAR(wall->Goal() - body->position().x, lag(40), 0.15f);
+  }
 }
 
 TEST_F(FireWallTest, TheWallRidesAtTheGameCamerasHeight) {
@@ -276,31 +302,49 @@ TEST_F(FireWallTest, InTheResultItBurnsOnUntilTheGridStopsThenFadesOut) {
 // ---- catching the flame ------------------------------------------------------------------
 
 TEST_F(FireWallTest, AFlameBehindTheWallLosesTheRoundOnlyWhilePlayingAndNotInvincible) {
+  // The wall waits at -10; a fire far behind leaves its goal there, a fire far ahead makes it
+  // leap forward about half a unit in its first step.
+  constexpr float kStays = -50;
+  constexpr float kLeaps = 20;
   struct Case {
     const char* name;
     GameState state;
     float flameX;
+    float fireX;
     bool invincible;
-    bool lost;
+    int lostAtStep;  // 0: not lost in the two steps
   };
   Player* flame = MakeFlame(0);
-  for (Case c : {Case{"behind", GameState::Playing, -10.5f, false, true},
-                 Case{"ahead", GameState::Playing, -9.5f, false, false},
-                 Case{"invincible", GameState::Playing, -10.5f, true, false},
-                 Case{"result", GameState::Result, -10.5f, false, false}}) {
+  int finishes = 0;
+  Subscription counting = level->OnFinish.Subscribe([&finishes] { ++finishes; });
+  for (Case c : {Case{"behind", GameState::Playing, -10.5f, kStays, false, 1},
+                 Case{"ahead", GameState::Playing, -9.5f, kStays, false, 0},
+                 // Judged where the wall stood before the step's move: ahead of it then, the
+                 // flame is caught one step later.
+                 Case{"overtaken in the step", GameState::Playing, -9.8f, kLeaps, false, 2},
+                 Case{"invincible", GameState::Playing, -10.5f, kStays, true, 0},
+                 Case{"result", GameState::Result, -10.5f, kStays, false, 0}}) {
     session.SetState(GameState::WaitingToPlay);
     wall->OnRestart();
-    Ignite();
+    wall->StartFire({c.fireX, 0});
     level->Invincible = c.invincible;
     session.SetState(GameState::Playing);
     flame->body->SetPosition({c.flameX, 0});
     session.SetState(c.state);
-    log.clear();
-    engine.RunFrames(1);
-    EXPECT_EQ(Count(log.lines(), "Cannot find result view"), c.lost ? 1 : 0) << c.name;
-    EXPECT_EQ(session.state(), c.lost ? GameState::Result : c.state) << c.name;
-    if (c.lost) {
-      EXPECT_FALSE(level->LastRoundSucceeded());
+    finishes = 0;
+    int lostAt = 0;
+    for (int step = 1; step <= 2 && lostAt == 0; ++step) {
+      engine.RunFrames(1);
+      if (finishes > 0) lostAt = step;
+      if (step == 1 && c.fireX == kLeaps) {
+        ASSERT_GT(body->position().x, c.flameX) << c.name << ": the wall did not pass the flame";
+      }
+    }
+    EXPECT_EQ(lostAt, c.lostAtStep) << c.name;
+    EXPECT_EQ(finishes, c.lostAtStep > 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(session.state(), c.lostAtStep > 0 ? GameState::Result : c.state) << c.name;
+    if (c.lostAtStep > 0) {
+      EXPECT_FALSE(level->LastRoundSucceeded()) << c.name;
     }
   }
 }
@@ -331,6 +375,18 @@ TEST_F(FireWallTest, TheSoundIsLoudAndCentredNearTheCameraAndQuietAndToTheSideFa
   engine.RunFrames(1);
   EXPECT_FLOAT_EQ(burning->volume, 0.1f);
   EXPECT_FLOAT_EQ(burning->panStereo, -0.5f);
+
+  // A wall leaping after a fire far ahead sounds from where this step moves it, not from
+  // where it stood: half a unit matters 12 units from the camera.
+  wall->OnRestart();
+  engine.RunFor(0.6);  // the fade-out of going out has ended
+  wall->StartFire({20, 0});
+  MoveCamera(2.5f);
+  engine.RunFrames(1);
+  const float d = body->position().x - 2.5f;
+  ASSERT_GT(body->position().x, -9.8f);
+  EXPECT_FLOAT_EQ(burning->volume, FireWall::VolumeAt(d));
+  EXPECT_FLOAT_EQ(burning->panStereo, FireWall::PanAt(d));
 }
 
 TEST_F(FireWallTest, APauseFadesTheSoundOutAndResumingStartsItAgain) {

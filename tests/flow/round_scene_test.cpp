@@ -8,6 +8,7 @@
 #include "flow/level.h"
 #include "platform/data/asset_cache.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/light.h"
 #include "platform/scenes/scene_loader.h"
 #include "player/player.h"

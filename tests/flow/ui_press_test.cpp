@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_session.h"
+#include "platform/controls/button.h"
+#include "platform/controls/canvas.h"
+#include "platform/controls/event_system.h"
+#include "platform/controls/rect_transform.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/rect_transform.h"
 
 namespace ember {
 namespace {

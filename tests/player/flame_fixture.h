@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"

@@ -251,6 +251,28 @@ TEST_F(PlayerMoodTest, AHardKnockHeadOnShowsTheLastHitFaceAndCriesOut) {
   EXPECT_EQ(Playing(Player::SfxHit).size(), 1u);
   EXPECT_GE(flame->FaceIndex(), 0);
   EXPECT_LT(flame->FaceIndex(), 9999);
+
+  // Every hard knock draws the face number anew, and the mood face that returns after the
+  // hit-face phase shows it: over many knocks every calm face turns up. A soft knock keeps it.
+  flame->GetsAngryAfterHits = 1000;
+  std::set<int> numbers;
+  std::set<std::string> moodFaces;
+  for (int knock = 0; knock < 30; ++knock) {
+    engine.RunFor(0.6);
+    Touch({0, kFloorTop}, 3, {-1, 0});
+    ASSERT_EQ(FaceName(), "HitFaces2") << knock;
+    const int number = flame->FaceIndex();
+    ASSERT_GE(number, 0);
+    ASSERT_LT(number, 9999);
+    numbers.insert(number);
+    engine.RunFor(0.6);
+    Touch({0, kFloorTop}, 0.5f, {-1, 0});
+    EXPECT_EQ(flame->FaceIndex(), number) << knock;
+    ASSERT_EQ(FaceName(), "Faces" + std::to_string(number % 3)) << knock;
+    moodFaces.insert(FaceName());
+  }
+  EXPECT_GE(numbers.size(), 25u);
+  EXPECT_EQ(moodFaces, (std::set<std::string>{"Faces0", "Faces1", "Faces2"}));
 }
 
 TEST_F(PlayerMoodTest, ASoftKnockKeepsTheMoodFace) {

@@ -1,6 +1,7 @@
 // The flame's flight: start of play, lift and down force, drag, boost timing, forward drive,
 // lean, distance, section light blends, the end of a round and the restart.
 #include "player/player.h"
+#include "platform/input/input.h"
 
 #include <gtest/gtest.h>
 

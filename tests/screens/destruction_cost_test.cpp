@@ -46,6 +46,8 @@ TEST(DestructionCost, CostLinesForTheTilesThatBurn) {
 TEST(DestructionCost, CountsWhatTheCostWouldBuy) {
   double cost = DestructionCost::Cost(3);
   EXPECT_EQ(DestructionCost::Count(cost, 250000), 200);  // 200.19 truncated
+  // Divided in doubles: 2.99999994 stays below 3, where a float quotient would round up.
+  EXPECT_EQ(DestructionCost::Count(DestructionCost::Cost(1), 16672067), 2);
   Items items;
   PriceTableItem& house = items.Add("villor", "villa", 5000000);
   EXPECT_EQ(DestructionCost::ItemLine(DestructionCost::Count(cost, 250000), house),

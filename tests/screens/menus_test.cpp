@@ -18,6 +18,7 @@
 #include "flow/level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/canvas_group.h"
 #include "platform/data/asset_cache.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
@@ -26,7 +27,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/scenes/scene_manager.h"
-#include "platform/ui/canvas_group.h"
+#include "platform/time/time.h"
 #include "screens/animation_trigger_listener.h"
 #include "screens/intro.h"
 #include "screens/menus.h"
@@ -296,9 +297,21 @@ TEST_F(MenusTest, TheLoadStartsAfterAShortBreathOfRealTime) {
   Build();
   ASSERT_TRUE(RunUntil(GameState::MainMenu));
   menus->PlayGameWithoutCutscene();
+  const double askedAt = Time::realtimeSinceStartupAsDouble();
   EXPECT_TRUE(menus->isLoading());
-  Seconds(0.25);
-  EXPECT_FALSE(GameSceneLoaded());
+  EXPECT_TRUE(Shown("Loading"));
+  // The loading screen has 0.3 s of real time to begin showing before the file is asked for.
+  auto loadStarted = [this] {
+    const SceneLoadSystem* loads = engine.GetSystem<SceneLoadSystem>();
+    return GameSceneLoaded() || (loads && loads->pendingCount() > 0);
+  };
+  double startedAfter = -1;
+  while (startedAfter < 0 && Time::realtimeSinceStartupAsDouble() - askedAt < 1) {
+    Frames(1);
+    if (loadStarted()) startedAfter = Time::realtimeSinceStartupAsDouble() - askedAt;
+  }
+  EXPECT_GE(startedAfter, 0.3 - 1e-6);
+  EXPECT_LE(startedAfter, 0.3 + 1.0 / 60 + 1e-6);
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_TRUE(GameSceneLoaded());
 }

@@ -10,6 +10,7 @@
 #include "flow/game_session.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/button.h"
 #include "platform/data/asset_cache.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -19,7 +20,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_loader.h"
-#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 
 namespace ember {
@@ -152,14 +152,31 @@ TEST_F(PauseSettingsTest, MutingTheMusicSilencesItAndUnmutingRestoresTheSliderLe
 }
 
 TEST_F(PauseSettingsTest, MovingASliderStoresAndAppliesAtOnce) {
+  struct Case {
+    const char* control;
+    const char* parameter;
+    float (GameSession::*stored)() const;
+  };
   Build();
   Open();
-  Control<Slider>("Sfx").SetValue(0.25f);
-  EXPECT_FLOAT_EQ(session.GetSfxVolume(), 0.25f);
-  EXPECT_FLOAT_EQ(Db("SfxVolume"), -60);
-  Control<Toggle>("PlaySfx").SetIsOn(false);
-  EXPECT_TRUE(session.GetSfxMuted());
-  EXPECT_FLOAT_EQ(Db("SfxVolume"), -80);
+  for (Case c : {Case{"Music", "MusicVolume", &GameSession::GetMusicVolume},
+                 Case{"Sfx", "SfxVolume", &GameSession::GetSfxVolume}}) {
+    Control<Slider>(c.control).SetValue(0.25f);
+    EXPECT_FLOAT_EQ((session.*c.stored)(), 0.25f) << c.control;
+    EXPECT_FLOAT_EQ(Db(c.parameter), -60) << c.control;
+  }
+  // Switching a sound off is stored as muted and silences its group at once.
+  struct Mute {
+    const char* control;
+    const char* parameter;
+    bool (GameSession::*muted)() const;
+  };
+  for (Mute m : {Mute{"PlaySfx", "SfxVolume", &GameSession::GetSfxMuted},
+                 Mute{"PlayMusic", "MusicVolume", &GameSession::GetMusicMuted}}) {
+    Control<Toggle>(m.control).SetIsOn(false);
+    EXPECT_TRUE((session.*m.muted)()) << m.control;
+    EXPECT_FLOAT_EQ(Db(m.parameter), -80) << m.control;
+  }
 }
 
 TEST_F(PauseSettingsTest, BatterySavingLowersUltraToMediumAndNeverRaisesItBack) {
@@ -180,6 +197,17 @@ TEST_F(PauseSettingsTest, BatterySavingLowersUltraToMediumAndNeverRaisesItBack) 
   EXPECT_EQ(session.GetQuality(), "Medium");
   EXPECT_EQ(Application::targetFrameRate(), 60);
   EXPECT_EQ(QualitySettings::vSyncCount(), 1);  // the display's refresh paces the frames
+
+  // "Ultra" chosen while saving battery stays, and switching saving off leaves it too.
+  Control<Toggle>("SaveBattery").SetIsOn(true);
+  Control<Toggle>("Ultra").SetIsOn(true);
+  EXPECT_EQ(session.GetQuality(), "Ultra");
+  Control<Toggle>("SaveBattery").SetIsOn(false);
+  EXPECT_FALSE(session.GetSaveBattery());
+  EXPECT_EQ(session.GetQuality(), "Ultra");
+  EXPECT_TRUE(Control<Toggle>("Ultra").isOn);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::IndexOf("Ultra"));
+  EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
 TEST_F(PauseSettingsTest, OpeningShowsTheWaysOfPlayingWithoutStoringThem) {
@@ -235,6 +263,17 @@ TEST_F(PauseSettingsTest, OnlyTheQualityTurnedOnIsStored) {
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::IndexOf("Low"));
   Control<Toggle>("Medium").SetIsOn(true);
   EXPECT_EQ(session.GetQuality(), "Medium");
+
+  // Without a group to switch the others off, a toggle turned off by itself stores nothing
+  // either: the quality stays the one last turned on.
+  for (const char* name : {"Ultra", "Medium", "Low"}) Control<Toggle>(name).group = nullptr;
+  Control<Toggle>("Low").SetIsOn(true);
+  ASSERT_TRUE(Control<Toggle>("Medium").isOn);
+  Control<Toggle>("Low").SetIsOn(false);
+  EXPECT_EQ(session.GetQuality(), "Low");
+  Control<Toggle>("Medium").SetIsOn(false);
+  EXPECT_EQ(session.GetQuality(), "Low");
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::IndexOf("Low"));
 }
 
 TEST_F(PauseSettingsTest, ApplyingTheCurrentLevelDoesNotTellTheCamera) {

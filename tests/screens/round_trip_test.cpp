@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "fire/fire_system.h"
+#include "fire/fire_wall.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/audio/audio_source.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/format/string_format.h"
 #include "platform/scenes/scene_manager.h"
-#include "platform/ui/button.h"
 #include "player/player.h"
 #include "screens/screens_fixture.h"
 
@@ -24,6 +26,11 @@ class RoundTripTest : public ScreensFixture {
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
+    // The wall's burning sound, beside the music, so that what is heard after the round shows.
+    auto* burning = GameObject::Create("Burning")->AddComponent<AudioSource>();
+    burning->playOnAwake = false;
+    burning->clip = audio->AddClip("Burning", std::vector<float>(1000, 0), 1, 10);
+    Sounds::AddSources({Sounds::Registered("Music (1)"), burning});
     BuildMenu();
     // What the menu does once the game scene has loaded behind the loading screen.
     ASSERT_NE(SceneManager::LoadScene("Generator", LoadSceneMode::Additive), kNoScene);
@@ -81,8 +88,15 @@ TEST_F(RoundTripTest, ARoundReachesTheHudAndTheResultAndContinueLeadsToTheNextRo
   EXPECT_FALSE(h.IsShowingBoost());
   engine.RunFor(1);
   EXPECT_FALSE(Screen("Hud")->activeSelf());
+  // Behind the result the wall still burns and roars.
+  FireWall* wall = FireWall::Instance();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_TRUE(wall->IsOnFire());
+  AudioSource* roar = Sounds::Registered("Burning");
+  ASSERT_TRUE(roar->isPlaying());
 
-  // Continue: the fire stops at once and the main menu shows the burnt school.
+  // Continue: the fire stops at once, the wall goes out and back to wait at its start, and the
+  // main menu shows the burnt school without the wall's roar.
   Screen("Result")
       ->transform()
       .Find("Panel/Continue")
@@ -94,7 +108,10 @@ TEST_F(RoundTripTest, ARoundReachesTheHudAndTheResultAndContinueLeadsToTheNextRo
   ASSERT_TRUE(FireSystem::Instance);
   EXPECT_FALSE(FireSystem::Instance->Running());
   EXPECT_EQ(FireSystem::Instance->GetFireCount(), 0);
+  EXPECT_FALSE(wall->IsOnFire());
+  EXPECT_EQ(wall->Body()->position().x, FireWall::kDormantX);
   engine.RunFor(1);
+  EXPECT_FALSE(roar->isPlaying());
 
   // The next Play restarts the loaded game scene: the HUD again, the record on it, the room
   // counts from the start.

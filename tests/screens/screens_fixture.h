@@ -18,6 +18,7 @@
 #include "platform/data/asset_paths.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/time/time.h"

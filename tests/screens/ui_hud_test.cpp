@@ -10,9 +10,9 @@
 
 #include "flow/game_session.h"
 #include "platform/animation/animator.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/time/time.h"
-#include "platform/ui/button.h"
 #include "screens/pause_settings.h"
 #include "screens/screens_fixture.h"
 #include "ui/transition.h"
@@ -129,6 +129,16 @@ TEST_F(HudTest, ReadinessReportedEveryStepActsOnlyOnAChange) {
   EXPECT_FALSE(h.ShowWhenBoostIsReady->activeSelf());
   EXPECT_TRUE(h.ShowWhenBoostIsNotReady->activeSelf());
   EXPECT_EQ(Plays(log, "BoostReady"), 1);
+
+  // An animator that keeps its state when switched off shows the "BoostNotReady" fired at the
+  // change to not ready, and at no later report.
+  h.ShowCanBoost();
+  animator.keepStateOnDisable = true;
+  for (int step = 0; step < 10; ++step) {
+    h.HideCanBoost();
+    EXPECT_EQ(animator.IsTriggerSet("BoostNotReady"), step == 0) << step;
+    animator.ResetTrigger("BoostNotReady");
+  }
 }
 
 TEST_F(HudTest, TheGaugeTakesTheCooldownAsGivenAndTheImageClampsIt) {
@@ -208,6 +218,20 @@ TEST_F(HudPauseTest, PausingStopsGameTimeOpensTheSettingsAndFadesTheMusicOut) {
   PressPause();
   EXPECT_EQ(Plays(log, "Click"), 2);
   EXPECT_EQ(Time::timeScale(), 0);
+
+  // So does a press in the half second after the close, while game time still stands: the
+  // panel stays closed, the music out, and play resumes on time.
+  Close();
+  engine.RunFor(0.1);
+  PressPause();
+  EXPECT_EQ(Plays(log, "Click"), 5);  // the panel's and the HUD's at the close, then the press
+  EXPECT_FALSE(panel()->wantedVisibility());
+  EXPECT_TRUE(hud()->IsResuming());
+  EXPECT_TRUE(Music().empty());
+  engine.RunFor(0.42);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(panel()->wantedVisibility());
+  EXPECT_EQ(Music(), (std::vector<std::string>{"Music (1)"}));
 }
 
 TEST_F(HudPauseTest, PlayResumesHalfASecondOfRealTimeAfterTheClose) {
@@ -222,6 +246,8 @@ TEST_F(HudPauseTest, PlayResumesHalfASecondOfRealTimeAfterTheClose) {
   Close();
   PressPause();
   EXPECT_EQ(Plays(log, "Click"), 4);
+  EXPECT_FALSE(panel()->wantedVisibility());
+  EXPECT_TRUE(hud()->IsResuming());
   engine.RunFor(0.2);
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_TRUE(Music().empty());

@@ -13,10 +13,10 @@
 #include "fire/fire_wall.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
+#include "platform/controls/button.h"
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/physics/collider2d.h"
-#include "platform/ui/button.h"
 #include "screens/screens_fixture.h"
 
 namespace ember::screens_test {
@@ -78,6 +78,10 @@ TEST_F(ResultTest, TheLinesForTheBurningTiles) {
       {1, "kaffe", "", 50'016'200, "Förstörelse: 50.016.200 kr", "Vilket motsvarar ca 1 kaffe"},
       {1, "cyklar", "cykel", 40'500, "Förstörelse: 50.016.200 kr",
        "Vilket motsvarar ca 1.234 cyklar"},
+      // 50 016 200 / 16 672 067 is 2.99999994: divided in doubles it truncates to 2; a float
+      // quotient would round up to 3 first.
+      {1, "idrottshallar", "idrottshall", 16'672'067, "Förstörelse: 50.016.200 kr",
+       "Vilket motsvarar ca 2 idrottshallar"},
   };
   for (const Case& c : cases) {
     items.clear();
@@ -246,17 +250,38 @@ class ResultMenuTest : public ScreensFixture {
   }
 };
 
+// Continue with a menu: the fire stops, the wall goes back to wait at its start (the main menu
+// runs no round that would put it there) and the burnt school shows.
 TEST_F(ResultMenuTest, ContinueWithAMenuGoesToTheMainMenu) {
   Level* level = GameObject::Create("Level")->AddComponent<Level>();
+  GameObject* grid = GameObject::Create("FireSystem");
+  FireSystem* fire = grid->AddComponent<FireSystem>();
+  fire->layerMask = 1 << 10;
+  GameObject* desk = GameObject::Create("Desk");
+  desk->layer = 10;
+  desk->transform().SetPosition({3, 0});
+  desk->AddComponent<BoxCollider2D>()->SetSize({2, 2});
   engine.RunFrames(1);
   level->StartRound();
+  GameSession::Instance().SetState(GameState::Playing);
+  fire->SpawnFire(Vector3{3, 0, 0});
+  FireWall* wall = FireWall::InstanceIn(grid->scene());
+  ASSERT_NE(wall, nullptr);
+  engine.RunFor(0.5);
+  ASSERT_TRUE(wall->IsOnFire());
+  ASSERT_GT(wall->Body()->position().x, FireWall::kDormantX);
   level->Finish(false);
   EXPECT_TRUE(group()->GetViewByName("Result")->wantedVisibility());
+
   result()->ContinueButtonClicked();
   EXPECT_EQ(GameSession::Instance().state(), GameState::MainMenu);
   EXPECT_TRUE(group()->GetViewByName("Main")->wantedVisibility());
   EXPECT_FALSE(group()->GetViewByName("Result")->wantedVisibility());
   EXPECT_TRUE(Menus::Instance->IsSchoolBurnt);
+  EXPECT_EQ(fire->GetFireCount(), 0);
+  EXPECT_FALSE(fire->Running());
+  EXPECT_FALSE(wall->IsOnFire());
+  EXPECT_EQ(wall->Body()->position().x, FireWall::kDormantX);
 }
 
 }  // namespace

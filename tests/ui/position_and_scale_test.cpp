@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/canvas_group.h"
+#include "platform/controls/rect_transform.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/objects/game_object.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/rect_transform.h"
 
 namespace ember {
 namespace {

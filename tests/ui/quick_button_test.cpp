@@ -32,7 +32,7 @@ class Lamp : public Component {
 }  // namespace
 
 // Listed with the game's components for this test program (tests/CMakeLists.txt).
-void RegisterQuickButtonTestComponents(ComponentRegistry&) {
+void RegisterQuickButtonTestComponents(ComponentRegistry& registry) {
   EMBER_METHOD(Lamp, TurnOn);
   EMBER_METHOD(Lamp, SetLabel);
 }

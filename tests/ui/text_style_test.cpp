@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/data/asset_cache.h"
@@ -105,6 +107,36 @@ TEST(TextStyleFingerprint, FollowsNameFontSizeAndSpacing) {
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.what);
     EXPECT_NE(fingerprint(e.apply), original);
+  }
+
+  // And it is the value authoring tools compute: H(name) XOR (H(font) * 10 + Size * 1337 +
+  // trunc(LineSpacing * 51613)) in 32-bit wrap-around arithmetic, H being the platform's
+  // string hash. The size and spacing part is worked out by hand for each case.
+  auto hash = [](const std::string& s) {
+    return static_cast<std::uint32_t>(std::hash<std::string>{}(s));
+  };
+  struct Case {
+    std::int32_t size;
+    float lineSpacing;
+    std::int32_t sizeAndSpacing;
+  } cases[] = {
+      {40, 1.2f, 53480 + 61935},  // 61935.6 truncated
+      {1, 0, 1337},
+      {0, 1, 51613},
+      {0, -1.2f, -61935},              // toward zero
+      {2'000'000, 1, -1'620'915'683},  // 2 674 051 613 wraps past 2^31
+  };
+  for (const char* name : {"Rubrik", "Knapp"}) {
+    for (const Case& c : cases) {
+      TextStyle s;
+      s.name = name;
+      s.Font = "DejaVu Sans";
+      s.Size = c.size;
+      s.LineSpacing = c.lineSpacing;
+      const std::uint32_t mix = hash(s.Font) * 10u + static_cast<std::uint32_t>(c.sizeAndSpacing);
+      EXPECT_EQ(s.GetFingerprint(), static_cast<std::int32_t>(hash(name) ^ mix))
+          << name << " " << c.size << " " << c.lineSpacing;
+    }
   }
 }
 

@@ -7,14 +7,14 @@
 
 #include "core/sounds.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/canvas_group.h"
+#include "platform/controls/event_system.h"
+#include "platform/controls/rect_transform.h"
 #include "platform/data/asset_cache.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/render/text.h"
 #include "platform/scenes/scene_loader.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/rect_transform.h"
 #include "ui/transition.h"
 #include "ui/view_group.h"
 

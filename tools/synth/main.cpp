@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sound_set.h"
+#include "synth/sound_set.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/animation_binding.h"
+#include "platform/data/component_registry.h"
 #include "platform/objects/methods.h"
 
 namespace ember {
@@ -57,7 +58,7 @@ void AnimationClip::Validate(const std::string& file, const std::string& at,
       errors.Add(file, JsonPath(here, "time"), "lies outside the clip (0 to its length)");
     if (e.function.empty())
       errors.Add(file, JsonPath(here, "function"), "names no method");
-    else if (!Methods::AnyNamed(e.function))
+    else if (!ComponentRegistry::Shared().methods().AnyNamed(e.function))
       errors.Add(file, JsonPath(here, "function"),
                  "no component has a method \"" + e.function + "\"");
   }

@@ -171,7 +171,7 @@ void Animator::SendEvent(const AnimationClip& clip, const AnimationEvent& event)
   for (Ref<Component>& ref : targets) {
     Component* c = ref.Get();
     if (!c) continue;
-    const MethodInfo* method = Methods::Find(*c, event.function);
+    const MethodInfo* method = ComponentRegistry::Shared().methods().Find(*c, event.function);
     if (!method) continue;
     received = true;
     std::vector<MethodArg> args;

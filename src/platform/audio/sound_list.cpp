@@ -12,9 +12,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/data/asset_paths.h"
+#include "platform/data/data_file.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
-#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

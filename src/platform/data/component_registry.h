@@ -9,7 +9,8 @@
 //
 // A program's RegisterModules calls the lists of the modules it links, in dependency order;
 // src/CMakeLists.txt writes it for every program (ember_link_modules). The name is the class name
-// given to EMBER_COMPONENT.
+// given to EMBER_COMPONENT. The registry also holds the program's by-name method table
+// (platform/objects/methods.h), which the lists fill with EMBER_METHOD.
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/objects/component.h"
+#include "platform/objects/methods.h"
 
 namespace ember {
 
@@ -39,9 +41,14 @@ class ComponentRegistry {
   std::unique_ptr<Component> Create(std::string_view typeName) const;
   const std::vector<std::string>& Duplicates() const { return duplicates_; }
 
+  // The methods data may call by name, filled by the same lists.
+  MethodTable& methods() { return methods_; }
+  const MethodTable& methods() const { return methods_; }
+
  private:
   std::map<std::string, ComponentFactory, std::less<>> factories_;
   std::vector<std::string> duplicates_;
+  MethodTable methods_;
 };
 
 // Defined once in every program: calls the list of each module the program links (the lists also
@@ -52,3 +59,17 @@ void RegisterModules(ComponentRegistry& registry);
 void EnsureModulesRegistered();
 
 }  // namespace ember
+
+// A statement in a module's list, beside the component, naming one of its methods in the list's
+// `registry` (the method must not be overloaded; see EMBER_METHOD_AS for one that is):
+//   EMBER_METHOD(Toggle, SetIsOn);
+#define EMBER_METHOD(Type, Name) \
+  registry.methods().Register(::ember::detail::MakeMethodInfo<Type>(#Name, &Type::Name))
+
+// The same for an overloaded method, choosing one overload by its signature:
+//   EMBER_METHOD_AS(View, SetVisibility, void(bool));
+// One overload per name can be registered.
+#define EMBER_METHOD_AS(Type, Name, ...)                                                        \
+  registry.methods().Register(::ember::detail::MakeMethodInfo<Type>(                            \
+      #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::Pointer>( \
+                 &Type::Name)))

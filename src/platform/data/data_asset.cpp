@@ -6,9 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/asset_refs.h"
 #include "platform/data/component_registry.h"
+#include "platform/data/data_file.h"
 #include "platform/data/json_fields.h"
-#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 using nlohmann::json;
@@ -76,8 +77,8 @@ std::unique_ptr<DataAsset> BuildDataAsset(const json& doc, const std::string& fi
     if (!fields->is_object()) {
       errors.Add(file, "/fields", "expected an object, got " + DescribeJson(*fields));
     } else {
-      auto refs = MakeDataRefResolver(file, cache, errors);
-      JsonReadVisitor reader(*fields, file, "/fields", refs.get(), errors);
+      AssetRefResolver refs(file, cache, errors);
+      JsonReadVisitor reader(*fields, file, "/fields", &refs, errors);
       try {
         asset->VisitFields(reader);
         reader.Finish();

@@ -9,14 +9,18 @@
 #include "platform/data/asset_paths.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
+#include "platform/data/data_file.h"
 #include "platform/engine/engine.h"
-#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<std::pair<std::string, DataFileBuild>>& FolderBuilds() {
+  static std::vector<std::pair<std::string, DataFileBuild>> builds;
+  return builds;
+}
 std::vector<std::pair<std::string, DataFileCheck>>& FolderChecks() {
   static std::vector<std::pair<std::string, DataFileCheck>> checks;
   return checks;
@@ -41,10 +45,11 @@ bool InFolder(const std::string& name, const std::string& folder) {
          name[folder.size()] == '/';
 }
 
-void CheckScene(const ParsedDataFile& parsed, AssetCache& cache, DataErrors& errors) {
-  for (GameObject* root :
-       BuildSceneObjects(parsed.doc, parsed.name, kTemplateScene, cache, errors, false))
-    DestroyImmediate(root);
+// The build registered for the folder `name` lies in, or null.
+DataFileBuild BuildFor(const std::string& name) {
+  for (auto& [folder, build] : FolderBuilds())
+    if (InFolder(name, folder)) return build;
+  return nullptr;
 }
 
 void CheckFile(const fs::path& file, const std::string& name, AssetCache& cache,
@@ -62,8 +67,8 @@ void CheckFile(const fs::path& file, const std::string& name, AssetCache& cache,
   bool isData =
       parsed.doc.is_object() && parsed.doc.contains("type") && !parsed.doc.contains("components");
   std::string whyNot;
-  if (InFolder(name, "scenes")) {
-    CheckScene(parsed, cache, errors);
+  if (DataFileBuild build = BuildFor(name)) {
+    build(parsed.doc, name, cache, errors);
   } else if (InFolder(name, "templates") || (InFolder(name, "resources") && !isData)) {
     cache.Load(name, std::type_index(typeid(GameObject)), errors, whyNot);
   } else if (InFolder(name, "data") || InFolder(name, "resources") ||
@@ -111,6 +116,11 @@ CheckReport CheckAssets(const fs::path& root) {
   for (const DataError& e : found.all())
     if (told.insert(e.ToString()).second) report.errors.Add(e.file, e.path, e.message);
   return report;
+}
+
+bool RegisterDataFileBuild(std::string folder, DataFileBuild build) {
+  FolderBuilds().emplace_back(std::move(folder), build);
+  return true;
 }
 
 bool RegisterDataFileCheck(std::string folder, DataFileCheck check) {

@@ -13,6 +13,8 @@
 
 namespace ember {
 
+class AssetCache;
+
 struct CheckReport {
   int filesChecked = 0;
   DataErrors errors;
@@ -20,6 +22,13 @@ struct CheckReport {
 
 // Needs an engine (a headless one will do); uses its own cache so every file is read afresh.
 CheckReport CheckAssets(const std::filesystem::path& root);
+
+// How the JSON files of one folder inside assets/ are built for the check, as the game would
+// build them ("scenes": by the scenes room); the folder's files are built by it alone, and the
+// folder checks below still run.
+using DataFileBuild = void (*)(const nlohmann::json& doc, const std::string& file,
+                               AssetCache& cache, DataErrors& errors);
+bool RegisterDataFileBuild(std::string folder, DataFileBuild build);
 
 // A check for the JSON files of one folder inside assets/ ("sounds", "levels"), beyond parsing;
 // the folder "" means the files at the top of assets/.

@@ -405,7 +405,7 @@ void Engine::Frame() {
   t.unscaledTime += realDt;
   t.deltaTime = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
   t.time += t.deltaTime;
-  Input::BeginFrame(input_);
+  state_->input.Advance(input_);
 
   // Fixed steps owed by the scaled clock; counted in whole steps so no drift builds up.
   const double fixedDt = t.fixedDeltaTime;

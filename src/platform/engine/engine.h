@@ -22,7 +22,7 @@
 
 #include "platform/engine/engine_system.h"
 #include "platform/engine/frame_probe.h"
-#include "platform/input/input.h"
+#include "platform/engine/input_state.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/clock.h"
 #include "platform/time/time.h"

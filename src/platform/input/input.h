@@ -2,43 +2,11 @@
 // Input queries for the present frame. What is held comes from an InputSource, polled once at
 // the start of every frame: SDL events when playing, a scripted source (bot, replay, test)
 // headless.
-#include <bitset>
-#include <vector>
-
+#include "platform/engine/engine_state.h"
+#include "platform/engine/input_state.h"
 #include "platform/math/vector.h"
 
 namespace ember {
-
-enum class KeyCode {
-  None,
-  Space,
-  RightArrow,
-  LeftArrow,
-  UpArrow,
-  DownArrow,
-  Escape,
-  Return,
-  Backspace,
-  Tab,
-  P,
-  F3,
-  F11,
-  Count
-};
-
-struct InputState {
-  std::bitset<static_cast<std::size_t>(KeyCode::Count)> keys;
-  bool mouseButton0 = false;
-  int touchCount = 0;
-  Vector2 mousePosition{};  // pixels, origin at the top left of the window
-};
-
-class InputSource {
- public:
-  virtual ~InputSource() = default;
-  // Fills `state` with what is held now.
-  virtual void Poll(InputState& state) = 0;
-};
 
 // Input set by code: tests, bots and replays hold and release keys themselves.
 class ScriptedInput final : public InputSource {
@@ -53,12 +21,6 @@ class ScriptedInput final : public InputSource {
 
  private:
   InputState state_;
-};
-
-// What is held this frame and what was held the frame before.
-struct InputFrames {
-  InputState current;
-  InputState previous;
 };
 
 // The queries read the current engine's frames: a new engine starts with nothing held.
@@ -86,19 +48,12 @@ class Input {
   static int touchCount() { return state().current.touchCount; }
   static Vector2 mousePosition() { return state().current.mousePosition; }
 
-  // Called by the frame loop at the start of every frame.
-  static void BeginFrame(InputSource* source) {
-    InputFrames& s = state();
-    s.previous = s.current;
-    if (source) source->Poll(s.current);
-  }
-
  private:
   static bool Held(const InputState& s, KeyCode key) {
     return s.keys.test(static_cast<std::size_t>(key));
   }
-  // The current engine's frames (engine_state.cpp).
-  static InputFrames& state();
+  // The current engine's frames.
+  static InputFrames& state() { return EngineState::Current().input; }
 };
 
 }  // namespace ember

@@ -1,7 +1,6 @@
 #include "platform/input/sdl_input.h"
 
-#include "platform/render/debug_draw.h"
-#include "platform/render/screen.h"
+#include "platform/engine/engine_state.h"
 
 namespace ember {
 
@@ -51,7 +50,6 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       touch_.Key(KeyFromSdl(e.key.keysym.sym), down);
-      if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F3) DebugDraw::Toggle();
       if (onWindowEvent) onWindowEvent(e);
       break;
     }
@@ -69,8 +67,10 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
-      Vector2 pixel{e.tfinger.x * static_cast<float>(Screen::width()),
-                    e.tfinger.y * static_cast<float>(Screen::height())};
+      // Fingers come as fractions of the window; the engine's screen is its size in pixels.
+      const ScreenState& screen = EngineState::Current().screen;
+      Vector2 pixel{e.tfinger.x * static_cast<float>(screen.width),
+                    e.tfinger.y * static_cast<float>(screen.height)};
       if (e.type == SDL_FINGERDOWN)
         touch_.FingerDown(e.tfinger.fingerId, pixel);
       else if (e.type == SDL_FINGERUP)

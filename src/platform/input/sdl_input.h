@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's input: SDL events turned into the engine's input state (keyboard, mouse
-// button 0, touch fingers). Polling also pumps the window's own events (close, resize, F11,
-// F3), which go to `onWindowEvent`.
+// button 0, touch fingers). Polling also pumps the window's own events (keys, resizes, focus),
+// which go on to `onWindowEvent` as well: the window keeps F3 and F11 for itself.
 #include <functional>
 
 #include <SDL.h>

@@ -1,8 +1,5 @@
 #include "platform/objects/methods.h"
 
-#include "platform/data/component_registry.h"
-
-#include <map>
 #include <memory>
 
 #include "platform/engine/debug.h"
@@ -12,18 +9,6 @@
 namespace ember {
 
 namespace {
-
-// Owned here so that MethodInfo pointers handed out stay valid as the table grows.
-std::vector<std::unique_ptr<MethodInfo>>& Table() {
-  static std::vector<std::unique_ptr<MethodInfo>> table;
-  return table;
-}
-
-// The table as readers see it: filled by the modules' lists first.
-std::vector<std::unique_ptr<MethodInfo>>& Registered() {
-  EnsureModulesRegistered();
-  return Table();
-}
 
 std::string ParameterList(const std::vector<MethodArgKind>& kinds) {
   std::string out = "(";
@@ -84,16 +69,17 @@ std::string MethodInfo::Signature() const {
   return typeName + "." + name + ParameterList(parameters);
 }
 
-bool Methods::Register(MethodInfo info) {
-  for (auto& m : Table())
+bool MethodTable::Register(MethodInfo info) {
+  for (auto& m : methods_)
     if (m->typeName == info.typeName && m->name == info.name) return false;
-  Table().push_back(std::make_unique<MethodInfo>(std::move(info)));
+  methods_.push_back(std::make_unique<MethodInfo>(std::move(info)));
   return true;
 }
 
-const MethodInfo* Methods::Find(std::string_view typeName, std::string_view name, bool ignoreCase) {
+const MethodInfo* MethodTable::Find(std::string_view typeName, std::string_view name,
+                                    bool ignoreCase) const {
   const MethodInfo* folded = nullptr;
-  for (auto& m : Registered()) {
+  for (auto& m : methods_) {
     if (m->typeName != typeName) continue;
     if (m->name == name) return m.get();
     if (!folded && ignoreCase && EqualsIgnoreCase(m->name, name)) folded = m.get();
@@ -101,11 +87,12 @@ const MethodInfo* Methods::Find(std::string_view typeName, std::string_view name
   return folded;
 }
 
-const MethodInfo* Methods::Find(Component& target, std::string_view name, bool ignoreCase) {
+const MethodInfo* MethodTable::Find(Component& target, std::string_view name,
+                                    bool ignoreCase) const {
   if (const MethodInfo* own = Find(target.TypeName(), name, ignoreCase)) return own;
   const MethodInfo* exact = nullptr;
   const MethodInfo* folded = nullptr;
-  for (auto& m : Registered()) {
+  for (auto& m : methods_) {
     if (!NameMatches(m->name, name, ignoreCase) || !m->accepts(target)) continue;
     if (m->name == name) {
       exact = m.get();
@@ -116,8 +103,9 @@ const MethodInfo* Methods::Find(Component& target, std::string_view name, bool i
   return exact ? exact : folded;  // an exact name wins over one that differs in case
 }
 
-bool Methods::TryInvoke(Component& target, std::string_view name,
-                        const std::vector<MethodArg>& args, bool ignoreCase, std::string* error) {
+bool MethodTable::TryInvoke(Component& target, std::string_view name,
+                            const std::vector<MethodArg>& args, bool ignoreCase,
+                            std::string* error) const {
   const MethodInfo* method = Find(target, name, ignoreCase);
   std::string why = method ? method->CheckArguments(args)
                            : std::string(target.TypeName()) + " has no method " + std::string(name);
@@ -129,8 +117,9 @@ bool Methods::TryInvoke(Component& target, std::string_view name,
   return false;
 }
 
-bool Methods::Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
-                     bool ignoreCase, std::string* error) {
+bool MethodTable::Invoke(Component& target, std::string_view name,
+                         const std::vector<MethodArg>& args, bool ignoreCase,
+                         std::string* error) const {
   std::string why;
   if (TryInvoke(target, name, args, ignoreCase, &why)) return true;
   std::string where = target.gameObject() ? " on " + target.gameObject()->name : std::string();
@@ -139,15 +128,15 @@ bool Methods::Invoke(Component& target, std::string_view name, const std::vector
   return false;
 }
 
-bool Methods::AnyNamed(std::string_view name, bool ignoreCase) {
-  for (auto& m : Registered())
+bool MethodTable::AnyNamed(std::string_view name, bool ignoreCase) const {
+  for (auto& m : methods_)
     if (NameMatches(m->name, name, ignoreCase)) return true;
   return false;
 }
 
-std::vector<const MethodInfo*> Methods::Of(std::string_view typeName) {
+std::vector<const MethodInfo*> MethodTable::Of(std::string_view typeName) const {
   std::vector<const MethodInfo*> out;
-  for (auto& m : Registered())
+  for (auto& m : methods_)
     if (m->typeName == typeName) out.push_back(m.get());
   return out;
 }

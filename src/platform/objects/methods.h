@@ -1,7 +1,8 @@
 #pragma once
 // The by-name method table: components name some of their member functions so that data (an
-// animation event, a button's click list) can call them by name. In the module's component list,
-// next to the component:
+// animation event, a button's click list) can call them by name. The program's table belongs to
+// its component registry, which hands it to the modules' lists; in a list, next to the
+// component (EMBER_METHOD, platform/data/component_registry.h):
 //
 //   registry.Add<Menus>();
 //   EMBER_METHOD(Menus, OnTrigger);   // void Menus::OnTrigger(const std::string&)
@@ -11,6 +12,7 @@
 // accepted for a float parameter, since data files do not tell 2 from 2.0.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -47,31 +49,38 @@ struct MethodInfo {
   std::string Signature() const;
 };
 
-class Methods {
+class MethodTable {
  public:
+  MethodTable() = default;
+  MethodTable(const MethodTable&) = delete;
+  MethodTable& operator=(const MethodTable&) = delete;
+
   // Keeps the first registration of a type and name; returns false for a repeat.
-  static bool Register(MethodInfo info);
+  bool Register(MethodInfo info);
 
   // The method registered for exactly this component type name.
-  static const MethodInfo* Find(std::string_view typeName, std::string_view name,
-                                bool ignoreCase = false);
+  const MethodInfo* Find(std::string_view typeName, std::string_view name,
+                         bool ignoreCase = false) const;
   // The method a call on `target` would reach: one registered for its own type first, else
   // one registered for a type it derives from.
-  static const MethodInfo* Find(Component& target, std::string_view name, bool ignoreCase = false);
+  const MethodInfo* Find(Component& target, std::string_view name, bool ignoreCase = false) const;
 
   // Calls `name` on `target`. False, with a warning in the debug log, when the component has no
   // such method or the arguments do not fit; `error` (when given) receives the reason.
-  static bool Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
-                     bool ignoreCase = false, std::string* error = nullptr);
+  bool Invoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
+              bool ignoreCase = false, std::string* error = nullptr) const;
   // The same without the warning, for callers that report failures in their own words.
-  static bool TryInvoke(Component& target, std::string_view name,
-                        const std::vector<MethodArg>& args, bool ignoreCase = false,
-                        std::string* error = nullptr);
+  bool TryInvoke(Component& target, std::string_view name, const std::vector<MethodArg>& args,
+                 bool ignoreCase = false, std::string* error = nullptr) const;
 
   // Whether any component type has a method of this name (for the data check).
-  static bool AnyNamed(std::string_view name, bool ignoreCase = false);
+  bool AnyNamed(std::string_view name, bool ignoreCase = false) const;
   // Every method registered for a type name, in registration order.
-  static std::vector<const MethodInfo*> Of(std::string_view typeName);
+  std::vector<const MethodInfo*> Of(std::string_view typeName) const;
+
+ private:
+  // Owned one by one, so that the MethodInfo pointers handed out stay valid as the table grows.
+  std::vector<std::unique_ptr<MethodInfo>> methods_;
 };
 
 // Equal up to ASCII case ("ontrigger" and "OnTrigger").
@@ -151,17 +160,3 @@ MethodInfo MakeMethodInfo(std::string_view name, void (Owner::*fn)(A...) const) 
 
 }  // namespace detail
 }  // namespace ember
-
-// A statement in the module's component list (the method must not be overloaded; see
-// EMBER_METHOD_AS for one that is):
-//   EMBER_METHOD(Toggle, SetIsOn);
-#define EMBER_METHOD(Type, Name) \
-  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(#Name, &Type::Name))
-
-// The same for an overloaded method, choosing one overload by its signature:
-//   EMBER_METHOD_AS(View, SetVisibility, void(bool));
-// One overload per name can be registered.
-#define EMBER_METHOD_AS(Type, Name, ...)                                                        \
-  ::ember::Methods::Register(::ember::detail::MakeMethodInfo<Type>(                             \
-      #Name, static_cast<typename ::ember::detail::MemberFunction<Type, __VA_ARGS__>::Pointer>( \
-                 &Type::Name)))

@@ -1,6 +1,7 @@
 #pragma once
-// Private to the physics layer: the world's bookkeeping around the Box2D world. Only the .cpp
-// files of this folder include it.
+// Private to the physics layer: the world's bookkeeping around the Box2D world. The .cpp files
+// of this folder include it, and bench/round_bench.cpp, which steps the same b2World bare to
+// compare its cost with our layer's; nothing else may.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 

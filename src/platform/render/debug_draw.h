@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_state.h"
 #include "platform/math/vector.h"
 
 namespace ember {
-
-struct DebugLine {
-  Vector2 from, to;
-  Color color;
-};
-
-struct DebugDrawState {
-  bool visible = false;
-  std::vector<DebugLine> lines;
-  std::vector<std::pair<int, std::function<void()>>> painters;
-  int nextPainter = 1;
-};
 
 class DebugDraw {
  public:
@@ -55,8 +44,8 @@ class DebugDraw {
   static void ClearLines() { state().lines.clear(); }
 
  private:
-  // The current engine's overlay (engine_state.cpp).
-  static DebugDrawState& state();
+  // The current engine's overlay.
+  static DebugDrawState& state() { return EngineState::Current().debugDraw; }
 };
 
 }  // namespace ember

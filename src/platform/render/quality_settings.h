@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/engine_state.h"
+
 namespace ember {
 
 struct QualityLevel {
@@ -21,11 +23,6 @@ struct QualityLevel {
   bool postProcessing;  // cameras' post-processing layers may run
   int sceneDivisor;     // the world is drawn at 1/divisor of the screen size, then scaled up
   bool sharpUpscale;    // ... without filtering: blocks of whole pixels, at half the cost
-};
-
-struct QualityState {
-  int level = 0;
-  int vSyncCount = 1;
 };
 
 class QualitySettings {
@@ -61,8 +58,8 @@ class QualitySettings {
   static void SetVSyncCount(int count) { state().vSyncCount = count < 0 ? 0 : count; }
 
  private:
-  // The current engine's choice (engine_state.cpp).
-  static QualityState& state();
+  // The current engine's choice.
+  static QualityState& state() { return EngineState::Current().quality; }
 };
 
 }  // namespace ember

@@ -1,14 +1,10 @@
 #pragma once
 // Scene-wide drawing settings: the ambient light that unlit places keep. They are the current
 // engine's: a new engine starts lit, at the night school's ambient colour.
+#include "platform/engine/engine_state.h"
 #include "platform/math/vector.h"
 
 namespace ember {
-
-struct RenderSettingsState {
-  Color ambientLight{0.2f, 0.24f, 0.36f, 1};
-  bool lightingEnabled = true;
-};
 
 class RenderSettings {
  public:
@@ -20,8 +16,8 @@ class RenderSettings {
   static void SetLightingEnabled(bool on) { state().lightingEnabled = on; }
 
  private:
-  // The current engine's settings (engine_state.cpp).
-  static RenderSettingsState& state();
+  // The current engine's settings.
+  static RenderSettingsState& state() { return EngineState::Current().renderSettings; }
 };
 
 }  // namespace ember

@@ -3,15 +3,9 @@
 // screenshot. It is the current engine's: a new engine starts at 1280x720, which headless runs
 // keep so that screen maths still works. Drawing maps cameras onto the surface it draws into,
 // whatever this says.
-namespace ember {
+#include "platform/engine/engine_state.h"
 
-struct ScreenState {
-  static constexpr int kDefaultWidth = 1280;
-  static constexpr int kDefaultHeight = 720;
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
-  bool fullScreen = false;
-};
+namespace ember {
 
 class Screen {
  public:
@@ -30,8 +24,8 @@ class Screen {
   static constexpr int kDefaultHeight = ScreenState::kDefaultHeight;
 
  private:
-  // The current engine's screen (engine_state.cpp).
-  static ScreenState& state();
+  // The current engine's screen.
+  static ScreenState& state() { return EngineState::Current().screen; }
 };
 
 }  // namespace ember

@@ -20,12 +20,12 @@
 #include "platform/data/asset_cache.h"
 #include "platform/data/asset_paths.h"
 #include "platform/data/data_check.h"
+#include "platform/data/data_file.h"
 #include "platform/data/json_fields.h"
 #include "platform/render/picture_pixels.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_loader.h"
 #include "platform/render/sprite_outline_cache.h"
-#include "platform/scenes/scene_loader.h"
 
 namespace ember {
 namespace {

@@ -6,8 +6,8 @@
 // Lines are split at '\n' and spaced `lineSpacing` times the font's line height.
 // On an object with a RectTransform under a Canvas it is a UI text instead: laid out inside its
 // rectangle by `alignment`, broken into lines at spaces when `wrap` is on, with `fontSize` in
-// canvas units (see platform/ui/canvas.h); `space` is not used there, and outside a canvas such
-// a text is not drawn. Its line pictures are kept per string, font and size while it shows.
+// canvas units (see platform/controls/canvas.h); `space` is not used there, and outside a canvas
+// such a text is not drawn. Its line pictures are kept per string, font and size while it shows.
 #include <string>
 
 #include "platform/render/renderer.h"

@@ -7,6 +7,7 @@
 #include "platform/render/application.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/screen.h"
+#include "platform/render/window_keys.h"
 
 namespace ember {
 namespace {
@@ -104,7 +105,7 @@ float Window::pixelsPerPoint() const {
 void Window::Attach(SdlInput& input) {
   input.SetPixelsPerPoint(pixelsPerPoint());
   input.onWindowEvent = [this, &input](const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+    HandleWindowKeys(e, [this] { ToggleFullscreen(); });
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       input.SetPixelsPerPoint(pixelsPerPoint());
       int pw = 0, ph = 0;

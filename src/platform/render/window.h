@@ -1,8 +1,8 @@
 #pragma once
-// The desktop window: resizable (1280x720 at first), high-DPI aware, F11 for fullscreen, with
-// an SDL renderer (the opengl driver, or the software driver when that fails) and the game's
-// icon. Present() shows the frame and paces the loop to the target frame rate; vsync follows
-// QualitySettings::vSyncCount.
+// The desktop window: resizable (1280x720 at first), high-DPI aware, F11 for fullscreen and F3
+// for the debug overlay (window_keys.h), with an SDL renderer (the opengl driver, or the
+// software driver when that fails) and the game's icon. Present() shows the frame and paces the
+// loop to the target frame rate; vsync follows QualitySettings::vSyncCount.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +45,7 @@ class Window {
   std::function<void(bool)> onFullscreenChanged;
   // Drawable pixels per window point.
   float pixelsPerPoint() const;
-  // Wires the input's window events (F11, resizes) to this window.
+  // Wires the input's window events (F3, F11, resizes) to this window.
   void Attach(SdlInput& input);
 
   void Present();

@@ -5,11 +5,11 @@
 
 #include <stdexcept>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/data/asset_paths.h"
+#include "platform/data/asset_refs.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/json_fields.h"
 #include "platform/engine/engine.h"
@@ -41,7 +41,6 @@ class SceneBuilder {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr int kMaxDepth = 64;
 
 // The per-object values besides components and children, read with the field visitor.
@@ -69,44 +68,29 @@ struct PendingComponent {
   std::string path;
 };
 
-// One file being built; it also resolves the file's references.
-class FileBuild final : public RefResolver {
+// One file being built; it also resolves the file's references, object paths among them.
+class FileBuild final : public AssetRefResolver {
  public:
-  FileBuild(std::string file, SceneId scene, AssetCache& cache, DataErrors& errors,
-            bool hasObjects = true)
-      : file_(std::move(file)),
-        scene_(scene),
-        cache_(cache),
-        errors_(errors),
-        hasObjects_(hasObjects) {}
+  FileBuild(std::string file, SceneId scene, AssetCache& cache, DataErrors& errors)
+      : AssetRefResolver(std::move(file), cache, errors), scene_(scene) {}
 
   GameObject* BuildObject(const json& desc, const std::string& path, Transform* parent, int depth);
   void ReadFields();
   void DestroyAll();
-  Object* Resolve(const json& value, RefSlot& slot, const std::string& path,
-                  DataErrors& errors) override;
 
   std::vector<GameObject*> roots;
   std::vector<GameObject*> built;  // parents before children
 
  private:
-  void Error(const std::string& path, std::string message) {
-    errors_.Add(file_, path, std::move(message));
-  }
+  Object* ResolveObjectPath(const std::string& text, RefSlot& slot,
+                            const std::string& path) override;
   void BuildComponents(GameObject* go, const json& list, const std::string& path, bool isInstance);
   GameObject* InstantiateTemplate(const json& name, const std::string& path, Transform* parent);
   GameObject* FollowPath(const std::string& text, const std::string& path);
-  Object* Pick(GameObject* go, RefSlot& slot, const std::string& what, const std::string& path);
-  Object* LoadAsset(const std::string& kind, const std::string& name, std::string_view folder,
-                    RefSlot& slot, const std::string& path);
 
-  std::string file_;
   SceneId scene_;
-  AssetCache& cache_;
-  DataErrors& errors_;
   std::vector<PendingComponent> pending_;
   GameObject* current_ = nullptr;  // the object whose component fields are being read
-  bool hasObjects_;                // false for data files: no object paths to follow
 };
 
 GameObject* FileBuild::BuildObject(const json& desc, const std::string& path, Transform* parent,
@@ -327,73 +311,10 @@ GameObject* FileBuild::FollowPath(const std::string& text, const std::string& pa
   return at;
 }
 
-// The object itself when the field holds a GameObject, else its first component that fits.
-Object* FileBuild::Pick(GameObject* go, RefSlot& slot, const std::string& what,
-                        const std::string& path) {
-  if (slot.Set(go)) return go;
-  for (auto& c : go->components())
-    if (slot.Set(c.get())) return c.get();
-  Error(path, what + " has no " + ReadableTypeName(slot.TargetType()));
-  return nullptr;
-}
-
-Object* FileBuild::LoadAsset(const std::string& kind, const std::string& name,
-                             std::string_view folder, RefSlot& slot, const std::string& path) {
-  std::string what = kind + " \"" + name + "\"";
-  Result<fs::path> full = ResolveAssetPath(name, folder);
-  if (!full) {
-    Error(path, what + ": " + full.error());
-    return nullptr;
-  }
-  std::string inAssets = folder.empty() ? name : std::string(folder) + "/" + name;
-  std::type_index type(slot.TargetType());
-  // A component type has no loader of its own: it is found on a template's root.
-  bool viaTemplate = kind == "template" || AssetLoaders::For(type).empty();
-  std::string whyNot;
-  Object* loaded = cache_.Load(inAssets, viaTemplate ? std::type_index(typeid(GameObject)) : type,
-                               errors_, whyNot);
-  if (!loaded) {
-    Error(path, "cannot load " + what + ": " + whyNot);
-    return nullptr;
-  }
-  if (auto* go = dynamic_cast<GameObject*>(loaded)) return Pick(go, slot, what, path);
-  if (slot.Set(loaded)) return loaded;
-  Error(path, what + " is not a " + ReadableTypeName(slot.TargetType()));
-  return nullptr;
-}
-
-Object* FileBuild::Resolve(const json& value, RefSlot& slot, const std::string& path,
-                           DataErrors& errors) {
-  static const char* const kKinds[] = {"ref", "template", "resource", "asset"};
-  if (value.is_object() && value.size() == 1) {
-    const std::string& kind = value.begin().key();
-    const json& target = value.begin().value();
-    for (const char* k : kKinds) {
-      if (kind != k) continue;
-      std::string at = JsonPath(path, kind);
-      if (!target.is_string()) {
-        Error(at, "expected a string, got " + DescribeJson(target));
-        return nullptr;
-      }
-      const auto& text = target.get_ref<const std::string&>();
-      if (kind == "ref" && !hasObjects_) {
-        Error(at, "a data file has no objects to refer to; use a template, resource or asset");
-        return nullptr;
-      }
-      if (kind == "ref") {
-        GameObject* go = FollowPath(text, at);
-        return go ? Pick(go, slot, "reference \"" + text + "\"", at) : nullptr;
-      }
-      if (kind == "template") return LoadAsset(kind, text, "templates", slot, at);
-      if (kind == "resource") return LoadAsset(kind, text, "resources", slot, at);
-      return LoadAsset(kind, text, "", slot, at);
-    }
-  }
-  Error(path,
-        "expected null, {\"ref\": path}, {\"template\": name}, {\"resource\": name} or "
-        "{\"asset\": name}, got " +
-            DescribeJson(value));
-  return nullptr;
+Object* FileBuild::ResolveObjectPath(const std::string& text, RefSlot& slot,
+                                     const std::string& path) {
+  GameObject* go = FollowPath(text, path);
+  return go ? Pick(go, slot, "reference \"" + text + "\"", path) : nullptr;
 }
 
 // Runs phases 2 and 3 over what phase 1 built; false (and nothing left) on any error.
@@ -423,133 +344,6 @@ void WakeSceneObjects(const std::vector<GameObject*>& roots) {
   Engine& engine = Engine::Current();
   for (GameObject* root : roots)
     if (root->IsAlive() && !root->isTemplate()) SceneBuilder::RefreshHierarchy(engine, root);
-}
-
-namespace {
-
-// Follows the parser through the document, so that an error can name the JSON path where it
-// happened. After a member's value the key is forgotten and an array moves on to its next index:
-// an error between values names the container, or the element that was expected.
-class ParsePath {
- public:
-  bool Event(json::parse_event_t event, const json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-        steps_.push_back({false, 0, {}, false});
-        break;
-      case json::parse_event_t::array_start:
-        steps_.push_back({true, 0, {}, false});
-        break;
-      case json::parse_event_t::key:
-        steps_.back().key = parsed.get<std::string>();
-        steps_.back().hasKey = true;
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        steps_.pop_back();
-        ValueDone();
-        break;
-      case json::parse_event_t::value:
-        ValueDone();
-        break;
-    }
-    return true;
-  }
-
-  std::string Path() const {
-    std::string path;
-    for (const Step& step : steps_) {
-      if (step.array)
-        path = JsonPath(path, step.index);
-      else if (step.hasKey)
-        path = JsonPath(path, step.key);
-    }
-    return path;
-  }
-
- private:
-  struct Step {
-    bool array;
-    std::size_t index;
-    std::string key;
-    bool hasKey;
-  };
-  void ValueDone() {
-    if (steps_.empty()) return;
-    if (steps_.back().array)
-      ++steps_.back().index;
-    else
-      steps_.back().hasKey = false;
-  }
-  std::vector<Step> steps_;
-};
-
-// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." minus the tag.
-std::string WithoutTag(std::string what) {
-  if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
-    what.erase(0, close + 2);
-  return what;
-}
-
-// The number in "number overflow parsing '1e400'".
-std::string OverflowingNumber(const std::string& what) {
-  auto open = what.find('\'');
-  auto close = what.rfind('\'');
-  if (open == std::string::npos || close <= open) return "";
-  return what.substr(open + 1, close - open - 1);
-}
-
-}  // namespace
-
-ParsedDataFile ParseDataText(std::string_view text, std::string name) {
-  ParsedDataFile parsed;
-  parsed.name = std::move(name);
-  ParsePath at;
-  // Every error of the JSON library ends here, whatever its kind: besides syntax errors the
-  // parser throws out_of_range for a number beyond a double (1e400).
-  try {
-    parsed.doc = json::parse(
-        text.begin(), text.end(),
-        [&at](int, json::parse_event_t event, json& value) { return at.Event(event, value); });
-  } catch (const json::parse_error& e) {
-    parsed.errors.Add(parsed.name, at.Path(), "not valid JSON: " + WithoutTag(e.what()));
-  } catch (const json::out_of_range& e) {
-    std::string number = OverflowingNumber(e.what());
-    if (e.id == 406 && !number.empty())
-      parsed.errors.Add(parsed.name, at.Path(), "the number " + number + " is too large to read");
-    else
-      parsed.errors.Add(parsed.name, at.Path(), "cannot be read: " + WithoutTag(e.what()));
-  } catch (const json::exception& e) {
-    parsed.errors.Add(parsed.name, at.Path(), "cannot be read: " + WithoutTag(e.what()));
-  }
-  if (!parsed.errors.empty()) parsed.doc = nullptr;
-  return parsed;
-}
-
-ParsedDataFile ParseDataFile(const fs::path& file, std::string name) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || !fs::is_regular_file(file)) {
-    ParsedDataFile parsed;
-    parsed.name = std::move(name);
-    parsed.errors.Add(parsed.name, "", "cannot be read (no such file)");
-    return parsed;
-  }
-  if (size > kMaxFileBytes) {
-    ParsedDataFile parsed;
-    parsed.name = std::move(name);
-    parsed.errors.Add(parsed.name, "", "is larger than 64 MiB");
-    return parsed;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    ParsedDataFile parsed;
-    parsed.name = std::move(name);
-    parsed.errors.Add(parsed.name, "", "cannot be read");
-    return parsed;
-  }
-  return ParseDataText(text, std::move(name));
 }
 
 std::vector<GameObject*> BuildSceneObjects(const json& doc, const std::string& file, SceneId scene,
@@ -594,9 +388,10 @@ GameObject* BuildTemplate(const json& doc, const std::string& file, AssetCache& 
   return build.roots.front();
 }
 
-std::unique_ptr<RefResolver> MakeDataRefResolver(std::string file, AssetCache& cache,
-                                                 DataErrors& errors) {
-  return std::make_unique<FileBuild>(std::move(file), kTemplateScene, cache, errors, false);
+void CheckSceneFile(const json& doc, const std::string& file, AssetCache& cache,
+                    DataErrors& errors) {
+  for (GameObject* root : BuildSceneObjects(doc, file, kTemplateScene, cache, errors, false))
+    DestroyImmediate(root);
 }
 
 LoadedAsset LoadTemplateFile(const fs::path& file, const std::string& name, AssetCache& cache,

@@ -70,21 +70,11 @@
 
 #include "platform/data/asset_cache.h"
 #include "platform/data/data_error.h"
+#include "platform/data/data_file.h"
 #include "platform/data/json_fields.h"
 #include "platform/objects/game_object.h"
 
 namespace ember {
-
-// A data file read and parsed; `errors` holds a read or syntax error when there was one (any
-// error of the JSON reader ends up here, none escapes as an exception). `doc` is null then.
-// nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
-struct ParsedDataFile {  // NOLINT(bugprone-exception-escape)
-  std::string name;      // for messages: the file relative to assets/
-  nlohmann::json doc;
-  DataErrors errors;
-};
-ParsedDataFile ParseDataFile(const std::filesystem::path& file, std::string name);
-ParsedDataFile ParseDataText(std::string_view text, std::string name);
 
 // Builds the root objects of a parsed scene file into `scene` and, when `wake`, wakes them
 // (Awake, OnEnable) once all of them exist; in the template scene they are only built
@@ -99,9 +89,10 @@ void WakeSceneObjects(const std::vector<GameObject*>& roots);
 GameObject* BuildTemplate(const nlohmann::json& doc, const std::string& file, AssetCache& cache,
                           DataErrors& errors);
 
-// Resolves the references of a data file: templates, resources and assets (no object paths).
-std::unique_ptr<RefResolver> MakeDataRefResolver(std::string file, AssetCache& cache,
-                                                 DataErrors& errors);
+// The check of a scene file (`ember check`): built as the game builds it, in the template scene
+// so that nothing runs, and destroyed again.
+void CheckSceneFile(const nlohmann::json& doc, const std::string& file, AssetCache& cache,
+                    DataErrors& errors);
 
 // The GameObject loader of the asset cache: a template file.
 LoadedAsset LoadTemplateFile(const std::filesystem::path& file, const std::string& name,

@@ -55,19 +55,24 @@ void RegisterMethodsTestComponents(ComponentRegistry& registry) {
 
 namespace {
 
+// The program's table, filled by the lists above.
+MethodTable& Table() {
+  return ComponentRegistry::Shared().methods();
+}
+
 TEST(MethodTable, FindsByTypeAndNameWithOrWithoutCase) {
-  const MethodInfo* say = Methods::Find("Switchboard", "Say");
+  const MethodInfo* say = Table().Find("Switchboard", "Say");
   ASSERT_NE(say, nullptr);
   EXPECT_EQ(say->Signature(), "Switchboard.Say(string)");
-  EXPECT_EQ(Methods::Find("Switchboard", "say"), nullptr);
-  EXPECT_EQ(Methods::Find("Switchboard", "sAY", true), say);
-  EXPECT_EQ(Methods::Find("Switchboard", "Hang", true), nullptr);
-  EXPECT_EQ(Methods::Find("Nobody", "Say", true), nullptr);
+  EXPECT_EQ(Table().Find("Switchboard", "say"), nullptr);
+  EXPECT_EQ(Table().Find("Switchboard", "sAY", true), say);
+  EXPECT_EQ(Table().Find("Switchboard", "Hang", true), nullptr);
+  EXPECT_EQ(Table().Find("Nobody", "Say", true), nullptr);
   // An exact name wins over one that only differs in case.
-  EXPECT_EQ(Methods::Find("Switchboard", "ring", true)->name, "ring");
-  EXPECT_EQ(Methods::Find("Switchboard", "Ring", true)->name, "Ring");
-  EXPECT_EQ(Methods::Find("Switchboard", "RING", true)->name, "Ring");  // first registered
-  EXPECT_FALSE(Methods::Register(*say));                                // once per type and name
+  EXPECT_EQ(Table().Find("Switchboard", "ring", true)->name, "ring");
+  EXPECT_EQ(Table().Find("Switchboard", "Ring", true)->name, "Ring");
+  EXPECT_EQ(Table().Find("Switchboard", "RING", true)->name, "Ring");  // first registered
+  EXPECT_FALSE(Table().Register(*say));                                // once per type and name
 }
 
 struct CallCase {
@@ -87,7 +92,7 @@ TEST_P(MethodCalls, CallOrRefuse) {
   const CallCase& c = GetParam();
   LogCapture log;
   std::string error;
-  bool called = Methods::Invoke(*board, c.name, c.args, c.ignoreCase, &error);
+  bool called = Table().Invoke(*board, c.name, c.args, c.ignoreCase, &error);
   if (c.heard) {
     EXPECT_TRUE(called) << error;
     EXPECT_EQ(board->calls, std::vector<std::string>{c.heard});
@@ -157,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MethodTable, ADerivedComponentReachesItsBaseMethodsAndPrefersItsOwn) {
   Engine engine;
   auto* board = GameObject::Create("Extension")->AddComponent<ExtensionBoard>();
-  EXPECT_TRUE(Methods::Invoke(*board, "ring", {}, false));
-  EXPECT_TRUE(Methods::Invoke(*board, "setlevel", {7}, true));
-  EXPECT_TRUE(Methods::Invoke(*board, "Say", {std::string("hallå")}, false));
+  EXPECT_TRUE(Table().Invoke(*board, "ring", {}, false));
+  EXPECT_TRUE(Table().Invoke(*board, "setlevel", {7}, true));
+  EXPECT_TRUE(Table().Invoke(*board, "Say", {std::string("hallå")}, false));
   EXPECT_EQ(board->calls, (std::vector<std::string>{"ring", "SetLevel 7", "Extension says hallå"}));
-  EXPECT_EQ(Methods::Find("ExtensionBoard", "Ring"), nullptr);  // by type name: its own only
-  EXPECT_EQ(Methods::Find(*board, "Ring")->typeName, "Switchboard");
+  EXPECT_EQ(Table().Find("ExtensionBoard", "Ring"), nullptr);  // by type name: its own only
+  EXPECT_EQ(Table().Find(*board, "Ring")->typeName, "Switchboard");
 }
 
 TEST(MethodTable, AnotherComponentTypeIsNotReachedAndTheQuietFormLogsNothing) {
@@ -171,7 +176,7 @@ TEST(MethodTable, AnotherComponentTypeIsNotReachedAndTheQuietFormLogsNothing) {
   Component& transform = go->transform();
   std::string error;
   LogCapture log;
-  EXPECT_FALSE(Methods::TryInvoke(transform, "Ring", {}, true, &error));
+  EXPECT_FALSE(Table().TryInvoke(transform, "Ring", {}, true, &error));
   EXPECT_EQ(error, "Transform has no method Ring");
   EXPECT_TRUE(log.lines().empty());  // the quiet form leaves the words to its caller
 }

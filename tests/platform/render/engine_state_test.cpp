@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/math/random.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/quality_settings.h"

@@ -1,5 +1,0 @@
-#include "platform/ui/canvas_group.h"
-
-#include "platform/data/component_registry.h"
-
-namespace ember {}  // namespace ember
