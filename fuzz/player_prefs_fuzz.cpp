@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   PlayerPrefs::Open(file);
   const std::vector<Reading> first = ReadAll(keys);
-  const bool saved = PlayerPrefs::Save();
+  const bool saved = PlayerPrefs::Save() && PlayerPrefs::Flush();
   const std::string savedText = ember::fuzz::ReadFile(file);
 
   PlayerPrefs::Open(file);
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ember::fuzz::Fail("\"" + *it + "\" reads differently after a save and a reopen" +
                         (saved ? "" : " (the save failed)"));
 
-  if (saved && PlayerPrefs::Save() && ember::fuzz::ReadFile(file) != savedText)
+  if (saved && PlayerPrefs::Save() && PlayerPrefs::Flush() &&
+      ember::fuzz::ReadFile(file) != savedText)
     ember::fuzz::Fail("a saved file saves to another text");
   PlayerPrefs::Close();
   return 0;

@@ -105,11 +105,22 @@
     observer.disconnect();
   }).observe(document.body, { childList: true });
 
-  // A closed tab or a page sent to the background keeps the latest settings.
+  // A closed tab or a page sent to the background keeps the latest settings: the game writes a
+  // change it has not written yet (it writes when the page is idle), then the folder is stored.
+  // Once per hiding: a closing tab may send both events, and a hidden page plays no frames.
+  var settingsKept = false;
+  function keepSettings() {
+    if (settingsKept || !Module.persistentFolder || !Module.FS) return;
+    settingsKept = true;
+    if (document.getElementById("started") && Module._EmberFlushSettings)
+      Module._EmberFlushSettings();
+    syncStorage(false);
+  }
   document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden" && Module.persistentFolder && Module.FS)
-      syncStorage(false);
+    if (document.visibilityState === "hidden") keepSettings();
+    else settingsKept = false;
   });
+  window.addEventListener("pagehide", keepSettings);
 
   var fullscreen = document.getElementById("fullscreen");
   if (!document.fullscreenEnabled && !document.webkitFullscreenEnabled)

@@ -326,6 +326,7 @@ void RunPlay(const PlayOptions& o) {
     PlayRecorded(o);  // the engine and the window are gone before SDL shuts down
   // In a web page the frame loop never returns, and the settings are saved as they change.
   PlayerPrefs::Save();
+  PlayerPrefs::Flush();  // on disk, and any failure told, before the program ends
   SDL_Quit();
 }
 

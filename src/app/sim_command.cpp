@@ -233,7 +233,10 @@ void RunSim(const SimOptions& o) {
             << (wall > 0 ? game / wall : 0) << "\u00d7 real time\n";
     std::cerr << summary.str();
   }
-  if (!o.settings.empty()) PlayerPrefs::Save();
+  if (!o.settings.empty()) {
+    PlayerPrefs::Save();
+    PlayerPrefs::Flush();
+  }
 }
 
 void AddSimCommand(CLI::App& app) {

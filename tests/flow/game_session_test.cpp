@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -325,30 +328,77 @@ TEST_F(GameSessionTest, AnEmptyQualityStoresUltra) {
   EXPECT_EQ(session.GetQuality(), "Ultra");
 }
 
+// Each setter on its own, on a fresh file: its key must be in the file once the writer is done,
+// so a setter that only changes the value in memory fails here by name.
 TEST_F(GameSessionTest, EverySetterFlushesTheStoreAtOnce) {
-  std::filesystem::path dir =
+  struct SetterCase {
+    const char* setter;
+    std::function<void(GameSession&)> set;
+    const char* key;
+    nlohmann::json stored;
+  };
+  const SetterCase cases[] = {
+      {"SetHighscore",
+       [](GameSession& s) { s.SetHighscore(42.5f); },
+       "highscore",
+       {{"type", "float"}, {"value", 42.5}}},
+      {"SetMusicMuted",
+       [](GameSession& s) { s.SetMusicMuted(true); },
+       "musicMuted",
+       {{"type", "int"}, {"value", 1}}},
+      {"SetMusicVolume",
+       [](GameSession& s) { s.SetMusicVolume(0.25f); },
+       "musicVolume",
+       {{"type", "float"}, {"value", 0.25}}},
+      {"SetSfxVolume",
+       [](GameSession& s) { s.SetSfxVolume(0.5f); },
+       "SfxVolume",
+       {{"type", "float"}, {"value", 0.5}}},
+      {"SetSfxMuted",
+       [](GameSession& s) { s.SetSfxMuted(true); },
+       "SfxMuted",
+       {{"type", "int"}, {"value", 1}}},
+      {"SetSaveBattery",
+       [](GameSession& s) { s.SetSaveBattery(true); },
+       "saveBattery",
+       {{"type", "int"}, {"value", 1}}},
+      {"SetQuality",
+       [](GameSession& s) { s.SetQuality("Medium"); },
+       "quality",
+       {{"type", "string"}, {"value", "Medium"}}},
+      {"SetPlayWithoutHolding",
+       [](GameSession& s) { s.SetPlayWithoutHolding(true); },
+       "playWithoutHolding",
+       {{"type", "int"}, {"value", 1}}},
+      {"SetCameraShake",
+       [](GameSession& s) { s.SetCameraShake(false); },
+       "cameraShake",
+       {{"type", "int"}, {"value", 0}}},
+      {"SetFullscreen",
+       [](GameSession& s) { s.SetFullscreen(true); },
+       "fullscreen",
+       {{"type", "int"}, {"value", 1}}},
+  };
+  const std::filesystem::path dir =
       std::filesystem::path(EMBER_BINARY_DIR) / "test_output" / "game_session_settings";
-  std::filesystem::create_directories(dir);
-  std::filesystem::path file = dir / "settings.json";
-  std::filesystem::remove(file);
-  PlayerPrefs::Open(file);
-
-  session.SetHighscore(42);
-  session.SetSfxMuted(true);
-  session.SetQuality("Medium");
-  session.SetPlayWithoutHolding(true);
-  session.SetCameraShake(false);
-  session.SetFullscreen(true);
-
-  PlayerPrefs::Open(file);  // drops memory and reads the file back
-  EXPECT_FLOAT_EQ(session.GetHighscore(), 42);
-  EXPECT_TRUE(session.GetSfxMuted());
-  EXPECT_EQ(session.GetQuality(), "Medium");
-  EXPECT_TRUE(session.GetPlayWithoutHolding());
-  EXPECT_FALSE(session.CameraShakeEnabled());
-  EXPECT_TRUE(session.GetFullscreen());
+  const std::filesystem::path file = dir / "settings.json";
+  for (const SetterCase& c : cases) {
+    SCOPED_TRACE(c.setter);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    PlayerPrefs::Open(file);  // no file: an empty store
+    c.set(session);
+    EXPECT_TRUE(PlayerPrefs::Flush());
+    std::ifstream in(file);
+    if (!in.good()) {
+      ADD_FAILURE() << "nothing was written";
+      continue;
+    }
+    const nlohmann::json values = nlohmann::json::parse(in)["values"];
+    EXPECT_EQ(values, nlohmann::json({{c.key, c.stored}}));
+  }
   PlayerPrefs::Close();
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(dir);
 }
 
 // ---- input -------------------------------------------------------------------------------

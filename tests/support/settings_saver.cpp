@@ -1,7 +1,10 @@
 // The kill test of scripts/soak: a saver process stores the settings again and again, each save
 // one "generation" of values, and is killed with SIGKILL at a random moment; then the file must
-// hold one whole generation, the last one saved or the one being saved, never less and never a
-// mix. Repeated N times, each saver a fresh process that opens the file the last one left.
+// hold one whole generation, never less and never a mix: the last one the saver knew written,
+// or one saved after it. The saver saves every generation (its writer writes them in the
+// background, the newest waiting one next) and waits for the writer at every kFlushEvery-th,
+// which it then reports as written. Repeated N times, each saver a fresh process that opens the
+// file the last one left.
 //
 //   settings_saver kill-test FOLDER [--kills N] [--seed S]   runs the test, prints the counts
 //   settings_saver save FILE                                 the saver (started by kill-test)
@@ -36,6 +39,8 @@ namespace fs = std::filesystem;
 using ember::PlayerPrefs;
 
 constexpr int kNumbers = 40;
+// Generations saved between two waits for the writer: the file may hold any of them.
+constexpr int kFlushEvery = 4;
 // Large enough that a save takes a while and many kills land in the middle of one.
 constexpr std::size_t kPayloadBytes = 256 * 1024;
 
@@ -64,8 +69,8 @@ std::string Mismatch(int generation) {
   return {};
 }
 
-// The saver: continues from the generation in the file and reports each finished save on
-// stdout, one number a line, so the test knows the last one that completed.
+// The saver: continues from the generation in the file and reports each generation it knows
+// written on stdout, one number a line, so the test knows the last one that completed.
 int Save(const fs::path& file) {
   ember::Debug::SetEchoToStderr(false);
   ::alarm(60);  // never outlive a test that stopped watching
@@ -73,6 +78,8 @@ int Save(const fs::path& file) {
   for (int generation = PlayerPrefs::GetInt("generation", 0) + 1;; ++generation) {
     StoreGeneration(generation);
     if (!PlayerPrefs::Save()) return 1;
+    if (generation % kFlushEvery != 0) continue;
+    if (!PlayerPrefs::Flush()) return 1;
     std::string line = std::to_string(generation) + "\n";
     if (::write(STDOUT_FILENO, line.data(), line.size()) < 0) return 1;
   }
@@ -117,23 +124,24 @@ std::set<std::string> Entries(const fs::path& folder) {
 }
 
 // What is wrong with the file after a kill, now that the store holds its values: empty when it
-// holds the whole of `last` (the last finished save) or of the one after it (the save in
-// progress), or no file at all when no save ever finished.
+// holds the whole of `last` (the last one reported written) or of one saved after it (up to the
+// next wait for the writer), or no file at all when nothing was written yet.
 std::string WrongGeneration(const fs::path& file, int found, int last) {
   if (last > 0 && !fs::exists(file)) return "the file is gone";
-  if (found != last && found != last + 1 && !(last == 0 && found == -1))
+  const bool none = found == -1 && !fs::exists(file);
+  if (!none && (found < last || found > last + kFlushEvery))
     return "it holds generation " + std::to_string(found) + ", expected " + std::to_string(last) +
-           " or " + std::to_string(last + 1);
+           " to " + std::to_string(last + kFlushEvery);
   return found > 0 ? Mismatch(found) : std::string();
 }
 
 struct Counts {
   int kills = 0;
-  int old = 0;          // the file held the generation before the one being saved
-  int fresh = 0;        // the file held the generation being saved (killed after its rename)
+  int old = 0;          // the file held the last generation reported written
+  int fresh = 0;        // the file held one saved after it
   int duringWrite = 0;  // a temporary file of the killed save was left behind
   int failures = 0;
-  int saves = 0;  // finished saves over all savers
+  int saves = 0;  // generations reported written over all savers
 };
 
 int KillTest(const fs::path& folder, int kills, unsigned seed, const char* self) {
@@ -214,10 +222,10 @@ int KillTest(const fs::path& folder, int kills, unsigned seed, const char* self)
       ++counts.old;
     generation = std::max(found, 0);
   }
-  std::cout << "kills: " << counts.kills << ", file held the last finished save: " << counts.old
-            << ", the save in progress: " << counts.fresh
-            << ", kills during a write: " << counts.duringWrite << ", saves: " << counts.saves
-            << ", failures: " << counts.failures << '\n';
+  std::cout << "kills: " << counts.kills
+            << ", file held the last save known written: " << counts.old
+            << ", a later one: " << counts.fresh << ", kills during a write: " << counts.duringWrite
+            << ", saves: " << counts.saves << ", failures: " << counts.failures << '\n';
   return counts.failures == 0 && counts.kills == kills ? 0 : 1;
 }
 

@@ -65,10 +65,11 @@ std::optional<mode_t> ExistingMode(const fs::path& path) {
 }
 
 // Six letters or digits, different for every call (the game's own random numbers stay
-// untouched, so that a save never changes a seeded run).
+// untouched, so that a save never changes a seeded run). One generator per thread: the settings'
+// writer saves on a thread of its own.
 std::string RandomSuffix() {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+  thread_local std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof(kChars) - 2);
   std::string suffix(6, ' ');
   for (char& c : suffix) c = kChars[pick(random)];

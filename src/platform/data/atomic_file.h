@@ -11,9 +11,10 @@
 
 namespace ember {
 
-// Creates the folder if it is missing. An existing file keeps its permission bits; a new one gets
-// the user's umask, like any other config file. On failure says what went wrong, leaves the old
-// file as it was and removes the temporary file.
+// Safe on any thread (the settings are written on a thread of their own). Creates the folder if it
+// is missing. An existing file keeps its permission bits; a new one gets the user's umask, like any
+// other config file. On failure says what went wrong, leaves the old file as it was and removes the
+// temporary file.
 Result<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 // The temporary files WriteFileAtomically makes for `path` are named

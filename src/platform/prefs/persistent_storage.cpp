@@ -12,10 +12,25 @@ void PersistWrittenFiles() {
   // (no IndexedDB, as in a private window) keeps the settings for this visit only.
   EM_ASM({
     if (!Module.persistentFolder) return;
-    FS.syncfs(
-        false, function(error) {
-          if (error) console.warn("ember: the settings could not be stored: " + error);
-        });
+    // One mirroring at a time: what is written while one runs goes with the next one.
+    var sync = Module.settingsSync || (Module.settingsSync = {running : false, again : false});
+    if (sync.running) {
+      sync.again = true;
+      return;
+    }
+    sync.running = true;
+    (function mirror() {
+      FS.syncfs(
+          false, function(error) {
+            if (error) console.warn("ember: the settings could not be stored: " + error);
+            if (sync.again) {
+              sync.again = false;
+              mirror();
+            } else {
+              sync.running = false;
+            }
+          });
+    })();
   });
 #endif
 }

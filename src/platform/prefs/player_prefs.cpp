@@ -9,14 +9,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <variant>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/data/atomic_file.h"
 #include "platform/engine/debug.h"
-#include "platform/prefs/persistent_storage.h"
 #include "platform/prefs/player_prefs_file.h"
+#include "platform/prefs/prefs_writer.h"
 
 namespace ember {
 namespace {
@@ -27,19 +32,46 @@ namespace fs = std::filesystem;
 // a folder that fills up.
 constexpr int kCopiesKeptAside = 5;
 
+void ReportWriteFailures(const fs::path& path, PrefsWriter& writer) {
+  for (const std::string& error : writer.TakeFailures())
+    Debug::LogError("Could not save settings to " + path.string() + ": " + error +
+                    "; the settings are kept in memory");
+}
+
 // nlohmann::json's destructor may allocate, so a struct holding one counts as throwing.
 struct PrefsState {  // NOLINT(bugprone-exception-escape)
+  // The log is made first, so that it outlives the store: a last write at exit can still fail.
+  PrefsState() { Debug::EchoToStderr(); }
+  // At exit: what was saved and not yet written goes to the file.
+  ~PrefsState() {
+    if (!writer) return;
+    writer->Flush();
+    ReportWriteFailures(path, *writer);
+  }
+  PrefsState(const PrefsState&) = delete;
+  PrefsState& operator=(const PrefsState&) = delete;
+
   PrefValues values;
   fs::path path;
   // A newer version's file: its version, fields and entries this version does not understand.
   nlohmann::json kept;
   // The file is not this run's to overwrite (it could not be read, or kept aside); Open said so.
   bool saveRefused = false;
+  // Made at the first save to the file.
+  std::unique_ptr<PrefsWriter> writer;
 };
 
 PrefsState& State() {
   static PrefsState state;
   return state;
+}
+
+// Waits for the file's writer to write what it was given, and reports what failed.
+bool FinishWrites(PrefsState& state) {
+  if (!state.writer) return true;
+  const bool written = state.writer->Flush();
+  ReportWriteFailures(state.path, *state.writer);
+  return written;
 }
 
 template <class T>
@@ -268,21 +300,27 @@ void PlayerPrefs::DeleteAll() {
 }
 
 bool PlayerPrefs::Save() {
-  const PrefsState& state = State();
+  PrefsState& state = State();
   if (state.path.empty()) return false;  // memory only: nothing was persisted
   if (state.saveRefused) return false;   // Open has said why, once
-  Result<void> saved = WriteFileAtomically(state.path, PrefsFileText(state.values, state.kept));
-  if (saved) {
-    PersistWrittenFiles();
-    return true;
-  }
-  Debug::LogError("Could not save settings to " + state.path.string() + ": " + saved.error() +
-                  "; the settings are kept in memory");
-  return false;
+  if (!state.writer)
+    state.writer = std::make_unique<PrefsWriter>(state.path);
+  else
+    ReportWriteFailures(state.path, *state.writer);  // of the writes before this one
+  state.writer->Submit({state.values, state.kept});
+  return true;
+}
+
+bool PlayerPrefs::Flush() {
+  PrefsState& state = State();
+  return FinishWrites(state) && SavesToFile();
 }
 
 void PlayerPrefs::Open(const fs::path& path) {
   PrefsState& state = State();
+  // The file left behind gets what was saved to it.
+  FinishWrites(state);
+  state.writer.reset();
   state.values.clear();
   state.kept = nullptr;
   state.saveRefused = false;
@@ -314,3 +352,11 @@ fs::path PlayerPrefs::ResolvePath(std::string_view settingsOption) {
 }
 
 }  // namespace ember
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when it is hidden or closed (web/page.js), before it stores the settings'
+// folder: a change the page has not yet been idle to write is written now.
+extern "C" EMSCRIPTEN_KEEPALIVE void EmberFlushSettings() {
+  ember::PlayerPrefs::Flush();
+}
+#endif

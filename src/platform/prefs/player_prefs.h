@@ -4,6 +4,11 @@
 // load, so an int never comes back as a float. Reading a key as another type than it was stored
 // with gives the default, as for a missing key.
 //
+// The values live in memory, where a read finds a change at once. Save hands all of them to the
+// file's writer (prefs_writer.h), which writes them in the background, so that a save never
+// stalls a frame; Flush waits for it. What was saved reaches the file when the file is changed
+// (Open, Close) and at exit; a web page flushes when it is hidden.
+//
 // The app opens the file once at start-up:
 //   PlayerPrefs::Open(PlayerPrefs::ResolvePath(settingsOption));
 // Until a file is open the values live in memory only and Save returns false.
@@ -27,13 +32,19 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
-  // Writes every value to the file, replacing it atomically. Returns false (and logs an error)
-  // when the file could not be written; the values stay in memory either way. Returns false
-  // without a word when Open found a file it must not overwrite (it said why then).
+  // Stores every value as it is now: the writer replaces the file atomically with them, soon,
+  // off the main thread. Returns false without a word when no file is open or Open found one it
+  // must not overwrite (it said why then). A write that fails is logged as an error, on the main
+  // thread, at the next Save or Flush; the values stay in memory either way.
   static bool Save();
+  // Waits until everything saved so far is written. True when the file holds the values of the
+  // last Save (or nothing was saved yet); false, with the error logged, when that write failed,
+  // and when Save would have returned false.
+  static bool Flush();
 
-  // Chooses the file and loads it, dropping the values in memory. An empty path closes the file
-  // (memory only). Each problem found is one warning that names the file:
+  // Flushes the file in use, then chooses the file and loads it, dropping the values in memory.
+  // An empty path closes the file (memory only). Each problem found is one warning that names the
+  // file:
   // - a missing file is an empty store (the first run), and no problem;
   // - entries that cannot be read (a float that is text, not finite or beyond a float's range,
   //   an int with a fraction, an unknown type) are dropped and named; the others are kept, the

@@ -68,6 +68,11 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Saves and waits for the writer: true once the file holds the values.
+bool SaveAndWrite() {
+  return PlayerPrefs::Save() && PlayerPrefs::Flush();
+}
+
 // Each test gets its own folder and leaves the store closed (memory only) for whoever runs next.
 class PlayerPrefsTest : public testing::Test {
  protected:
@@ -210,7 +215,7 @@ TEST_F(PlayerPrefsTest, DeletionsLastOnlyOnceSaved) {
 TEST_F(PlayerPrefsTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {
   ASSERT_FALSE(fs::exists(file_.parent_path()));
   PlayerPrefs::SetInt("a", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   EXPECT_EQ(FolderEntries(file_.parent_path()), std::vector<std::string>{"settings.json"});
   EXPECT_TRUE(nlohmann::json::accept(ReadFile(file_)));
 }
@@ -220,23 +225,27 @@ TEST_F(PlayerPrefsTest, WithoutAFileTheValuesLiveInMemoryAndSaveSaysSo) {
   LogCapture log;
   PlayerPrefs::SetInt("a", 1);
   EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::Flush());
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
   EXPECT_TRUE(log.entries().empty());
 }
 
-// The settings folder cannot be made: its parent is a plain file.
+// The settings folder cannot be made: its parent is a plain file. The writer's failure is told
+// on the main thread, by the flush that waited for it.
 TEST_F(PlayerPrefsTest, AFailedSaveIsReportedAndKeepsTheValues) {
   WriteFile(folder_ / "ember", "a file where the folder should be");
   LogCapture log;
   PlayerPrefs::SetInt("highscore", 9);
-  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(PlayerPrefs::Save());  // handed to the writer
+  EXPECT_FALSE(PlayerPrefs::Flush());
   ASSERT_EQ(log.lines(LogLevel::Error).size(), 1u);
   EXPECT_NE(log.lines(LogLevel::Error)[0].find(file_.string()), std::string::npos);
   EXPECT_EQ(PlayerPrefs::GetInt("highscore"), 9);
 
-  // Once the way is clear the same values are saved.
+  // Once the way is clear the same values are saved, and nothing more is said.
   fs::remove(folder_ / "ember");
-  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(SaveAndWrite());
+  EXPECT_EQ(log.lines(LogLevel::Error).size(), 1u);
   Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("highscore"), 9);
 }
@@ -246,7 +255,7 @@ TEST_F(PlayerPrefsTest, AFailedReplaceLeavesNoTemporaryFile) {
   fs::create_directories(file_ / "blocked");
   LogCapture log;
   PlayerPrefs::SetInt("a", 1);
-  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_FALSE(SaveAndWrite());
   EXPECT_EQ(log.lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(FolderEntries(file_.parent_path()), std::vector<std::string>{"settings.json"});
 
@@ -254,6 +263,96 @@ TEST_F(PlayerPrefsTest, AFailedReplaceLeavesNoTemporaryFile) {
   Reload();
   EXPECT_EQ(log.lines(LogLevel::Warning).size(), 1u);
   EXPECT_TRUE(fs::exists(file_ / "blocked"));
+}
+
+// ---- the writer behind Save ----
+
+int StoredInt(const fs::path& file, const std::string& key) {
+  const auto stored = nlohmann::json::parse(ReadFile(file));
+  return stored["values"][key]["value"].get<int>();
+}
+
+TEST_F(PlayerPrefsTest, ANewValueIsReadAtOnceAndTheFileGetsWhatWasSaved) {
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("a", 2);  // not saved
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+  ASSERT_TRUE(PlayerPrefs::Flush());
+  EXPECT_EQ(StoredInt(file_, "a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+
+  ASSERT_TRUE(SaveAndWrite());
+  EXPECT_EQ(StoredInt(file_, "a"), 2);
+}
+
+// Leaving a file, for another or for none, first writes what was saved to it.
+struct LeaveCase {
+  const char* what;
+  std::function<void(const fs::path& folder)> leave;
+};
+
+class PlayerPrefsLeaveTest : public PlayerPrefsTest,
+                             public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PlayerPrefsLeaveTest, WritesWhatWasSavedFirst) {
+  for (int value = 1; value <= 30; ++value) {
+    PlayerPrefs::SetInt("a", value);
+    ASSERT_TRUE(PlayerPrefs::Save());
+  }
+  GetParam().leave(folder_);
+  EXPECT_EQ(StoredInt(file_, "a"), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayerPrefsLeaveTest,
+    testing::Values(LeaveCase{"Close", [](const fs::path&) { PlayerPrefs::Close(); }},
+                    LeaveCase{
+                        "OpenAnother",
+                        [](const fs::path& folder) { PlayerPrefs::Open(folder / "other.json"); }}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.what; });
+
+// A process that saves and ends at once: the writer writes at exit, and says so on stderr when
+// it cannot.
+TEST_F(PlayerPrefsTest, AtExitWhatWasSavedIsWrittenAndAFailureIsTold) {
+  struct Case {
+    const char* what;
+    bool blocked;  // a plain file where the settings folder should be
+  };
+  for (const Case c : {Case{"writable", false}, Case{"blocked", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file_.parent_path());
+    if (c.blocked) WriteFile(file_.parent_path(), "a file where the folder should be");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(err[1], STDERR_FILENO);
+      ::close(err[0]);
+      Debug::SetEchoToStderr(true);
+      PlayerPrefs::Open(file_);
+      PlayerPrefs::SetInt("a", 7);
+      PlayerPrefs::Save();
+      std::exit(0);
+    }
+    ::close(err[1]);
+    std::string stderrText;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+      stderrText.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (c.blocked) {
+      EXPECT_TRUE(Contains(stderrText, "error: Could not save settings to " + file_.string()))
+          << stderrText;
+      fs::remove(file_.parent_path());
+    } else {
+      EXPECT_EQ(stderrText, "");
+      EXPECT_EQ(StoredInt(file_, "a"), 7);
+    }
+  }
 }
 
 // ---- a save killed at random moments ----
@@ -293,7 +392,7 @@ struct ChildGuard {
 
 TEST_F(PlayerPrefsTest, ASaveKilledAtAnyMomentLeavesOneWholeGeneration) {
   WriteGeneration(0);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   std::mt19937 random(20261223);
   std::uniform_int_distribution<int> killAfterMicroseconds(0, 15000);
   int lastGeneration = 0;
@@ -359,7 +458,7 @@ TEST_F(PlayerPrefsTest, ANonFiniteFloatIsRefusedAndTheOldValueStays) {
   EXPECT_EQ(PlayerPrefs::GetFloat("SfxVolume"), 0.5f);
   EXPECT_FALSE(PlayerPrefs::HasKey("neverSet"));
 
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   const std::string text = ReadFile(file_);
   EXPECT_FALSE(Contains(text, "Infinity") || Contains(text, "NaN") || Contains(text, "null"))
       << text;
@@ -431,7 +530,7 @@ TEST_F(PlayerPrefsBadEntryTest, FloatsOutOfRangeOrNotFiniteAreDroppedAndNeverWri
     EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 
   PlayerPrefs::SetFloat("highscore", 990.5f);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   const std::string text = ReadFile(file_);
   EXPECT_FALSE(Contains(text, "Infinity") || Contains(text, "NaN") || Contains(text, "null") ||
                Contains(text, "e400"))
@@ -635,7 +734,7 @@ TEST_F(PlayerPrefsTest, ANewerFileIsReadAsFarAsUnderstoodAndKeepsWhatItIsNotUnde
   // replaces the one of the same name.
   PlayerPrefs::SetFloat("highscore", 4096);
   PlayerPrefs::SetFloat("musicVolume", 0.5f);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   const auto original_json = nlohmann::json::parse(original);
   auto stored = nlohmann::json::parse(ReadFile(file_));
   EXPECT_EQ(stored["version"], 3);
@@ -656,7 +755,7 @@ TEST_F(PlayerPrefsTest, ANewerFileIsReadAsFarAsUnderstoodAndKeepsWhatItIsNotUnde
   // Deleting deletes what was not understood too; the version stays. Once every entry is
   // understood, opening it says so without a warning.
   PlayerPrefs::DeleteKey("SfxVolume");
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   stored = nlohmann::json::parse(ReadFile(file_));
   EXPECT_FALSE(stored["values"].contains("SfxVolume"));
   log.clear();
@@ -665,7 +764,7 @@ TEST_F(PlayerPrefsTest, ANewerFileIsReadAsFarAsUnderstoodAndKeepsWhatItIsNotUnde
   EXPECT_EQ(log.entries()[0].level, LogLevel::Info);
   EXPECT_TRUE(Contains(log.entries()[0].text, "version 3")) << log.entries()[0].text;
   PlayerPrefs::DeleteAll();
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   stored = nlohmann::json::parse(ReadFile(file_));
   EXPECT_EQ(stored["version"], 3);
   EXPECT_EQ(stored["values"], nlohmann::json::object());
@@ -684,6 +783,7 @@ TEST_F(PlayerPrefsTest, ANewerFileThatCannotBeReadIsLeftAlone) {
       << log.entries()[0].text;
   PlayerPrefs::SetFloat("highscore", 10);
   EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::Flush());
   EXPECT_FALSE(PlayerPrefs::SavesToFile());
   EXPECT_EQ(log.entries().size(), 1u);  // said once, at the start
   EXPECT_EQ(PlayerPrefs::GetFloat("highscore"), 10);
@@ -719,7 +819,7 @@ PlayerRun OpenSetAndSaveAsAPlayer(const fs::path& file) {
       LogCapture log;
       PlayerPrefs::Open(file);
       PlayerPrefs::SetFloat("highscore", 9999);
-      const bool saved = PlayerPrefs::Save();
+      const bool saved = SaveAndWrite();
       for (const LogEntry& e : log.entries())
         out << (e.level == LogLevel::Error ? "error " : "warning ") << e.text << '\n';
       out << "saved " << saved << "\nsavesToFile " << PlayerPrefs::SavesToFile() << "\nhighscore "
@@ -814,7 +914,7 @@ TEST_P(PlayerPrefsUnreadableTest, IsNeverOverwrittenAndTheGamePlaysOnInMemory) {
 
   // Only that file is refused: another one saves as usual.
   PlayerPrefs::Open(folder_ / "elsewhere.json");
-  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(SaveAndWrite());
 }
 
 const char* const kGoodFile =
@@ -936,7 +1036,7 @@ TEST_F(PlayerPrefsTest, OpenRemovesOnlyStaleTemporaryFiles) {
 // A second instance starting (and saving) while the first one saves breaks neither.
 TEST_F(PlayerPrefsTest, TwoInstancesOnOneFileDoNotBreakEachOthersSaves) {
   WriteGeneration(0);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   int stop[2], report[2];
   ASSERT_EQ(::pipe(stop), 0);
   ASSERT_EQ(::pipe(report), 0);
@@ -950,7 +1050,7 @@ TEST_F(PlayerPrefsTest, TwoInstancesOnOneFileDoNotBreakEachOthersSaves) {
     for (int generation = 1; ::poll(&done, 1, 0) == 0; ++generation) {
       WriteGeneration(generation);
       ++saves;
-      if (!PlayerPrefs::Save()) ++failures;
+      if (!SaveAndWrite()) ++failures;
     }
     const std::string text = std::to_string(saves) + " " + std::to_string(failures);
     ssize_t ignored = ::write(report[1], text.data(), text.size());
@@ -969,7 +1069,7 @@ TEST_F(PlayerPrefsTest, TwoInstancesOnOneFileDoNotBreakEachOthersSaves) {
     const int generation = PlayerPrefs::GetInt("generation", -1);
     ExpectGeneration(generation);
     PlayerPrefs::SetString("secondInstance", std::to_string(start));
-    ASSERT_TRUE(PlayerPrefs::Save()) << "start " << start;
+    ASSERT_TRUE(SaveAndWrite()) << "start " << start;
     std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
   }
   ::close(stop[1]);
@@ -1006,12 +1106,12 @@ TEST_P(PlayerPrefsModeTest, NewFilesFollowTheUmaskAndSavesKeepTheMode) {
   const ModeCase& c = GetParam();
   if (c.existing) {
     PlayerPrefs::SetInt("a", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_TRUE(SaveAndWrite());
     fs::permissions(file_, static_cast<fs::perms>(c.existing));
   }
   ::umask(c.umask);
   PlayerPrefs::SetInt("a", 2);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(SaveAndWrite());
   EXPECT_EQ(PermissionBits(file_), c.expected);
 }
 
