@@ -10,10 +10,7 @@
 #include "fire/fire_wall.h"
 #include "fire/flammable_trigger.h"
 #include "fire/sprinkler.h"
-#include "flow/animation_trigger_listener.h"
-#include "flow/intro.h"
 #include "flow/level.h"
-#include "flow/menus.h"
 #include "platform/data/component_registry.h"
 #include "platform/data/data_asset.h"
 #include "platform/objects/methods.h"
@@ -21,6 +18,9 @@
 #include "player/pickup.h"
 #include "player/player.h"
 #include "player/trigger_finish.h"
+#include "screens/animation_trigger_listener.h"
+#include "screens/intro.h"
+#include "screens/menus.h"
 #include "screens/pause_settings.h"
 #include "screens/price_table_item.h"
 #include "screens/record_text.h"
@@ -66,15 +66,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<Sprinkler>();
   // flow
   registry.Add<Level>();
-  registry.Add<AnimationTriggerListener>();
-  EMBER_METHOD(AnimationTriggerListener, Trigger);
-  registry.Add<Intro>();
-  registry.Add<Menus>();
-  EMBER_METHOD(Menus, PlayGame);
-  EMBER_METHOD(Menus, PlayGameWithoutCutscene);
-  EMBER_METHOD(Menus, RepairSchool);
-  EMBER_METHOD(Menus, GotoMainMenu);
-  EMBER_METHOD(Menus, OnClickedPauseSettings);
   // player
   registry.Add<AreaForce>();
   registry.Add<Pickup>();
@@ -101,6 +92,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<Variant>();
   RegisterDataAsset<Section>();
   // screens
+  registry.Add<AnimationTriggerListener>();
+  EMBER_METHOD(AnimationTriggerListener, Trigger);
+  registry.Add<Intro>();
+  registry.Add<Menus>();
+  EMBER_METHOD(Menus, PlayGame);
+  EMBER_METHOD(Menus, PlayGameWithoutCutscene);
+  EMBER_METHOD(Menus, RepairSchool);
+  EMBER_METHOD(Menus, GotoMainMenu);
+  EMBER_METHOD(Menus, OnClickedPauseSettings);
   registry.Add<PauseSettings>();
   EMBER_METHOD(PauseSettings, OnClickedClose);
   RegisterDataAsset<PriceTableItem>();

@@ -2,8 +2,8 @@
 
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "flow/menus.h"
 #include "platform/time/time.h"
+#include "screens/menus.h"
 
 namespace ember::app {
 
@@ -20,6 +20,7 @@ void PlayAgain::Frame() {
     endedAt_ = now;
     released_ = false;  // the press that was flying the flame does not count
   }
+  session.SampleInput();
   if (!session.IsPressed()) {
     released_ = true;
   } else if (released_ && now - endedAt_ >= kShowEndFor) {

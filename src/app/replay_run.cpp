@@ -156,6 +156,7 @@ int RecordPlayerRounds(RoundRunner& runner, Recording& recording, const PlayerFr
       bool released = false;
       for (;;) {
         runner.Frame();
+        GameSession::Instance().SampleInput();
         const bool pressed = GameSession::Instance().IsPressed();
         released = released || !pressed;
         if (released && pressed &&

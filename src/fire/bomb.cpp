@@ -15,7 +15,6 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/time/time.h"
-#include "player/player.h"
 
 namespace ember {
 
@@ -77,7 +76,7 @@ void Bomb::Explode() {
     });
   }
   Sounds::PlayAt(RandomNonRepeating(SfxGastubeExplosion, lastGastubeSfxIndex_), position);
-  if (Player* flame = Player::Instance.Get()) flame->PlayHit();
+  Detonating.Invoke(position);
   // Hidden first, so that the tube's own collider takes no part in the blast.
   gameObject()->SetActive(false);
   if (Radius == 0) Radius = kSmallestRadius;

@@ -51,6 +51,9 @@ class Bomb final : public Behaviour {
   int lastGastubeSfxIndex_ = -1;
 
  public:
+  // Told as a tube goes off, after its explosion sound and before it vanishes and pushes, with
+  // where it stands: the flame cries out as if hit.
+  static inline Event<Vector3> Detonating;
   // Told once for every blast, by any tube, with where it went off (the sim counts explosions
   // with it, the camera shakes).
   static inline Event<Vector3> Exploded;

@@ -7,6 +7,8 @@
 
 #include "core/pool.h"
 #include "fire/fire_wall.h"
+#include "flow/game_session.h"
+#include "flow/level.h"
 #include "platform/math/random.h"
 #include "platform/objects/transform.h"
 #include "platform/physics/physics2d.h"
@@ -46,6 +48,11 @@ std::int32_t FireSystem::Key(TileCoord tile) {
 
 void FireSystem::Awake() {
   Instance = this;
+  // The session lets the grid (Instance) spread while a round is played and freezes it after.
+  runningSubscription_ = GameSession::Instance().OnFireRunning.Subscribe([this](bool running) {
+    if (Instance == this) SetRunning(running);
+  });
+  SubscribeToRestart();
   // The wall is not part of any scene file: it is made here, in this grid's scene, so that it
   // goes when the game scene goes.
   FireWall::InstanceIn(gameObject()->scene());
@@ -63,7 +70,24 @@ void FireSystem::Awake() {
   for (Transform* visual : taken) pool.ReturnToPool(visual);
 }
 
+void FireSystem::Start() {
+  // A grid made before the round controller subscribes once both exist.
+  SubscribeToRestart();
+}
+
+// Every restart clears the grid (Instance) before the round's other listeners reset.
+void FireSystem::SubscribeToRestart() {
+  if (clearSubscription_) return;
+  Level* level = Level::Instance.Get();
+  if (!level) return;
+  clearSubscription_ = level->OnClear.Subscribe([this] {
+    if (Instance == this) Clear();
+  });
+}
+
 void FireSystem::OnDestroy() {
+  runningSubscription_.Reset();
+  clearSubscription_.Reset();
   if (Instance == this) Instance.Reset();
 }
 

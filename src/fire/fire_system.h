@@ -13,6 +13,7 @@
 
 #include "fire/fire_point.h"
 #include "fire/insertion_ordered_map.h"
+#include "platform/engine/event.h"
 #include "platform/math/vector.h"
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
@@ -97,13 +98,17 @@ class FireSystem final : public Behaviour {
   int TilesExtinguished() const { return tilesExtinguished_; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
+  void SubscribeToRestart();
   // Hands a tile's visual back to the pool and forgets it.
   static void ReturnVisual(FirePoint& point);
 
+  Subscription runningSubscription_;
+  Subscription clearSubscription_;
   InsertionOrderedMap<FirePoint> fireGrid_;
   InsertionOrderedMap<TileCoord> spread_;  // this frame's spread candidates (scratch)
   int tilesBurned_ = 0;

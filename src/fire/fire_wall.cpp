@@ -12,8 +12,6 @@
 #include "platform/render/camera.h"
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
-#include "player/player.h"
-#include "world/game_camera.h"
 
 namespace ember {
 
@@ -122,7 +120,7 @@ void FireWall::OnRestart() {
 }
 
 float FireWall::RideHeight() const {
-  if (GameCamera* camera = GameCamera::Instance.Get()) return camera->transform().position().y;
+  if (const Camera* camera = Camera::main()) return camera->transform().position().y;
   return body_ ? body_->position().y : transform().position().y;
 }
 
@@ -159,7 +157,7 @@ void FireWall::FixedUpdate() {
   body_->MovePosition({lerpToPos_.current, RideHeight()});
 
   if (state == GameState::Playing && level) {
-    Player* flame = Player::Instance.Get();
+    const RoundFlame* flame = level->flame();
     if (flame && flame->PositionX() < bodyX) level->Failed();
   }
 }

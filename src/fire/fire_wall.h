@@ -83,7 +83,7 @@ class FireWall final : public Behaviour {
  private:
   void StopFire();
   void SubscribeToRestart();
-  // The height the wall rides at: the game camera's.
+  // The height the wall rides at: that of the camera it is drawn by (the main camera).
   float RideHeight() const;
 
   Subscription restartSubscription_;

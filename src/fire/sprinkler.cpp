@@ -6,10 +6,10 @@
 #include "core/pool.h"
 #include "fire/fire_system.h"
 #include "flow/level.h"
+#include "flow/round_flame.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/time/time.h"
-#include "player/player.h"
 
 namespace ember {
 
@@ -46,7 +46,7 @@ void Sprinkler::OnRestart() {
 
 void Sprinkler::OnTriggerStay2D(Collider2D& other) {
   if (!other.CompareTag("Player") || !other.attachedRigidbody()) return;
-  Player* flame = other.gameObject()->GetComponent<Player>();
+  RoundFlame* flame = other.gameObject()->GetComponent<RoundFlame>();
   if (!flame) return;
   if (!activated_) {
     // The step that switches it on does not soak the flame yet.

@@ -3,15 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "fire/fire_system.h"
 #include "platform/controls/event_system.h"
 #include "platform/engine/debug.h"
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
-#include "player/player.h"
 
 namespace ember {
 namespace {
@@ -19,10 +16,6 @@ namespace {
 constexpr float kMusicCrossfade = 1;
 // After a result the fire burns on for this long (game time) and then freezes.
 constexpr float kFireBurnsOnAfterResult = 5;
-
-void SetFlameActive(bool active) {
-  if (Player* flame = Player::Instance.Get()) SetActiveIfNeeded(*flame, active);
-}
 
 // A press that began on a UI control, or Space while a control has the keyboard focus, is the
 // UI's and never the flame's.
@@ -39,11 +32,6 @@ bool SpaceHeld() {
 }
 bool PointerHeld() {
   return (Input::GetMouseButton(0) || Input::touchCount() > 0) && !PointerOnUi();
-}
-
-// Fire spreads only while the round is played and for a while after it ended.
-void SetFireRunning(bool running) {
-  if (FireSystem* fire = FireSystem::Instance.Get()) fire->SetRunning(running);
 }
 
 void PlayMusic(std::vector<std::string> names) {
@@ -88,7 +76,7 @@ void GameSession::LeaveState(GameState oldState) {
       DelayedAction::time()->Remove(delayedEndOfFiresystem_);
       break;
     case GameState::Playing:
-      SetFlameActive(false);
+      OnFlameActive.Invoke(false);
       break;
     default:
       break;
@@ -103,20 +91,21 @@ void GameSession::EnterState(GameState newState) {
       PlayMusic({"MusicMenu"});
       break;
     case GameState::WaitingToPlay:
-      SetFlameActive(true);
+      OnFlameActive.Invoke(true);
       break;
     case GameState::CutsceneIntro:
       PlayMusic({});
       break;
     case GameState::Playing:
-      SetFlameActive(true);
+      OnFlameActive.Invoke(true);
       PlayMusic({"Music (1)"});
-      SetFireRunning(true);
+      // Fire spreads only while the round is played and for a while after it ended.
+      OnFireRunning.Invoke(true);
       break;
     case GameState::Result:
       PlayMusic({"MusicMenu", "BurnBackground"});
       DelayedAction::time()->DelayUnique(delayedEndOfFiresystem_, kFireBurnsOnAfterResult,
-                                         [] { SetFireRunning(false); });
+                                         [this] { OnFireRunning.Invoke(false); });
       break;
     case GameState::Cutscene:
     case GameState::ResultBurning:
@@ -125,18 +114,20 @@ void GameSession::EnterState(GameState newState) {
   }
 }
 
-bool GameSession::IsPressed() const {
+void GameSession::SampleInput() {
   const bool held = SpaceHeld() || PointerHeld();
-  const bool newPress = held && !heldAtLastQuestion_;
-  heldAtLastQuestion_ = held;
-  if (!GetPlayWithoutHolding()) return held;
-  if (newPress) tapLifting_ = !tapLifting_;
-  return tapLifting_;
+  if (held && !held_ && GetPlayWithoutHolding()) tapLifting_ = !tapLifting_;
+  held_ = held;
+  twoFingers_ = Input::touchCount() > 1 && !PointerOnUi();
+  rightArrow_ = Input::GetKey(KeyCode::RightArrow);
+}
+
+bool GameSession::IsPressed() const {
+  return GetPlayWithoutHolding() ? tapLifting_ : held_;
 }
 
 bool GameSession::IsBoostPressed() const {
-  if (Input::touchCount() > 1 && !PointerOnUi()) return true;
-  return Input::GetKey(KeyCode::RightArrow) && IsPressed();
+  return twoFingers_ || (rightArrow_ && IsPressed());
 }
 
 bool GameSession::WasReleased() const {

@@ -1,8 +1,9 @@
 #pragma once
 // GameSession: the one object that lives for the whole run, across every scene load. It holds
-// the game state and carries out what each change of state means for the music, the flame and
-// the fire grid; it answers the input questions the round asks each physics step; and it reads
-// and writes the stored settings. A plain object, not attached to any scene object.
+// the game state and carries out what each change of state means for the music, and tells the
+// flame and the fire grid what it means for them; it answers the input questions the round asks
+// each physics step; and it reads and writes the stored settings. A plain object, not attached
+// to any scene object.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,17 +23,21 @@ class GameSession {
   // listeners. Setting the present state again does nothing at all.
   void SetState(GameState newState);
 
-  // Input of the present frame. A touch counts as mouse button 0 being held. The UI's input is
-  // not the game's: a press that began on a UI control, and Space while a control has the
-  // keyboard focus (it presses that control), count for none of these (see EventSystem).
-  // Space or mouse button 0 held (or a finger on the screen). When playing without holding,
-  // each new press (a tap) switches lifting on or off instead, and this answers whether lifting
-  // is on; it goes off again whenever a state other than Playing begins.
+  // Input, sampled once per physics step by the flame before it asks (and once per frame by
+  // whoever asks between rounds); the questions below read that sample. A touch counts as mouse
+  // button 0 being held. The UI's input is not the game's: a press that began on a UI control,
+  // and Space while a control has the keyboard focus (it presses that control), count for none
+  // of these (see EventSystem). When playing without holding, each new press (a tap) in a sample
+  // switches lifting on or off; a press held over several samples is one tap.
+  void SampleInput();
+  // Space or mouse button 0 held (or a finger on the screen) at the last sample. When playing
+  // without holding, whether lifting is on instead; it goes off again whenever a state other
+  // than Playing begins.
   bool IsPressed() const;
-  // Two or more fingers; or Right Arrow held together with a press.
+  // Two or more fingers; or Right Arrow held together with a press (at the last sample).
   bool IsBoostPressed() const;
   // Space or mouse button 0 went up in this frame (the key or button itself, in either way of
-  // playing).
+  // playing; read from the input at once).
   bool WasReleased() const;
 
   // Stored settings. Every setter writes its key and flushes the store at once; a key never
@@ -76,14 +81,22 @@ class GameSession {
   void EnterState(GameState newState);
 
   GameState state_ = GameState::Uninitialized;
-  // Playing without holding: whether a tap has switched lifting on, and whether the press was
-  // held at the last question (so that a press held over several steps is one tap).
-  mutable bool tapLifting_ = false;
-  mutable bool heldAtLastQuestion_ = false;
+  // Playing without holding: whether a tap has switched lifting on.
+  bool tapLifting_ = false;
+  // The last sample: the press held, two fingers (not on the UI), Right Arrow held.
+  bool held_ = false;
+  bool twoFingers_ = false;
+  bool rightArrow_ = false;
 
  public:
   // Told of every change, with the new state.
   Event<GameState> OnGameStateChanged;
+  // Told during a change of state, where it switches the flame on (true: waiting or playing
+  // begins) or off (false: play has ended); the flame listens.
+  Event<bool> OnFlameActive;
+  // Told where the fire grid is to spread (true: play begins) or freeze (false: 5 s of game
+  // time after a result); the fire grid listens.
+  Event<bool> OnFireRunning;
 
  private:
   // On the game-time scheduler; replaced by every new result, cancelled by leaving Result.

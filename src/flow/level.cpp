@@ -6,7 +6,6 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -17,10 +16,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scenes/resources.h"
 #include "platform/time/time.h"
-#include "player/player.h"
-#include "screens/menu_views.h"
-#include "screens/ui_result.h"
-#include "world/section.h"
 
 namespace ember {
 namespace {
@@ -45,7 +40,8 @@ float Level::roundTime() const {
 
 float Level::SpeedScale() const {
   float timeFactor = 1 + (SpeedScaleAt60Seconds - 1) * roundTime() / 60;
-  float x = Player::Instance ? Player::Instance->PositionX() : 0;
+  const RoundFlame* flame = flame_.Get();
+  float x = flame ? flame->PositionX() : 0;
   if (x > RampupStartsAtPosition)
     return timeFactor + RampupPer100Units * (x - RampupStartsAtPosition) / 100;
   return timeFactor;
@@ -64,7 +60,7 @@ float Level::GetSpeed(SpeedZone speed) const {
 }
 
 float Level::GetSpeed() const {
-  Player* flame = Player::Instance.Get();
+  const RoundFlame* flame = flame_.Get();
   return GetSpeed(flame ? flame->GetCurrentSpeedZone() : SpeedZone::Normal);
 }
 
@@ -76,20 +72,9 @@ void Level::StartRound() {
 void Level::Finish(bool success) {
   lastRoundSucceeded_ = success;
   // The screens live in the menu scene; the game scene alone (simulations, tests) has none.
-  ViewGroup* group = MenuViewGroup();
-  if (group) {
-    if (View* hud = group->GetViewByName("Hud")) hud->SetVisibility(false);
-    if (!result_) result_ = UIResult::Find();
-  }
-  if (UIResult* screen = result_.Get()) {
-    screen->gameObject()->SetActive(true);
-    FireSystem* fire = FireSystem::Instance.Get();
-    float fires = fire ? static_cast<float>(fire->GetFireCount()) : 0;
-    screen->SetResult(success, roundTime(), fires, DistanceTraveled, pickupCount_);
-    if (group) group->ShowView("Result", false);
-  } else {
-    Debug::Log("Cannot find result view");
-  }
+  RoundEnd end{success, roundTime(), DistanceTraveled, pickupCount_};
+  Finishing.Invoke(end);
+  if (!end.shown) Debug::Log("Cannot find result view");
   Sounds::Play("GameOver");
   running_ = false;
   OnFinish.Invoke();
@@ -104,14 +89,14 @@ void Level::Restart() {
   Debug::Log("********** Restart");
   GameSession::Instance().SetState(GameState::WaitingToPlay);
   pickupCount_ = 0;
-  if (FireSystem* fire = FireSystem::Instance.Get()) fire->Clear();
+  OnClear.Invoke();
   OnRestart.Invoke();
   // Not cancelled by another restart or the end of a round: two restarts within 0.5 s restore
   // the bodies twice.
   Ref<Level> self(this);
   DelayedAction::time()->At(Time::time() + kRestoreDelay, [self] {
     if (!self) return;
-    if (UIResult* screen = self->result_.Get()) screen->ClearResult(false);
+    RestartSecondStage.Invoke();
     self->RestoreRecordedBodies();
   });
 }

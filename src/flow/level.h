@@ -1,12 +1,15 @@
 #pragma once
 // Level: the round controller of the game scene. It prepares the scene when it is created,
 // starts the round clock on the flame's first press, computes the forward speed that grows with
-// round time and distance, ends the round, and restarts it: everyone subscribed to OnRestart resets
-// itself, and 0.5 s later every loose physics body recorded before the first frame is put back
-// where it stood, asleep. It also culls loose bodies that have fallen behind the camera (round
-// robin, 100 per frame).
+// round time and distance, ends the round (telling whoever shows it the round's figures), and
+// restarts it: everyone subscribed to OnRestart resets itself, and 0.5 s later every loose
+// physics body recorded before the first frame is put back where it stood, asleep. It also culls
+// loose bodies that have fallen behind the camera (round robin, 100 per frame). It never calls a
+// screen: the screens listen.
 #include <vector>
 
+#include "flow/round_flame.h"
+#include "flow/speed_zone.h"
 #include "platform/engine/event.h"
 #include "platform/math/vector.h"
 #include "platform/objects/behaviour.h"
@@ -16,8 +19,6 @@ namespace ember {
 
 class Pickup;
 class Rigidbody2D;
-class UIResult;
-enum class SpeedZone;  // a section's speed class
 
 // One recorded loose body: where it stood before the first frame.
 struct RbState {
@@ -33,6 +34,23 @@ class Level final : public Behaviour {
 
   Event<> OnRestart;
   Event<> OnFinish;
+  // Told at every restart just before OnRestart: the fire grid forgets the last round's fires.
+  Event<> OnClear;
+
+  // A round's figures as it ends; the screen that shows them says so.
+  struct RoundEnd {
+    bool success = false;
+    float seconds = 0;   // the round time, measured up to the end
+    float distance = 0;  // DistanceTraveled
+    int pickupCount = 0;
+    bool shown = false;
+  };
+  // Class-wide: the screens live in the menu scene, which is made before any round controller.
+  // Told as a round ends, before "GameOver" and OnFinish: the HUD goes, the result is shown.
+  static inline Event<RoundEnd&> Finishing;
+  // Told at the second stage of every restart, before the recorded bodies go back: the result
+  // screen hides.
+  static inline Event<> RestartSecondStage;
 
   // Base forward speeds per section speed class (forces on the flame; drag turns them into
   // travelling speed).
@@ -56,7 +74,7 @@ class Level final : public Behaviour {
   int pickupCount_ = 0;
   std::vector<RbState> rbStates_;
   int cullRbIndex_ = 0;
-  Ref<UIResult> result_;  // found on the menu's "Result" view at the first end of a round
+  Ref<RoundFlame> flame_;
 
  public:
   // When true a failure does not end the round.
@@ -100,6 +118,10 @@ class Level final : public Behaviour {
   float GetSpeed(SpeedZone speed) const;
   // The speed of the flame's current section (Normal while it has none).
   float GetSpeed() const;
+  // The flame the speed model reads: it registers itself when it wakes, after the round
+  // controller. Null without one (the speed model then reads x = 0 and Normal).
+  void SetFlame(RoundFlame& flame) { flame_ = &flame; }
+  RoundFlame* flame() const { return flame_.Get(); }
   int PickupCount() const { return pickupCount_; }
   // Whether the last round that ended was won (the finish line) rather than failed.
   bool LastRoundSucceeded() const { return lastRoundSucceeded_; }
@@ -107,7 +129,7 @@ class Level final : public Behaviour {
   const std::vector<RbState>& recordedBodies() const { return rbStates_; }
 
   void StartRound();
-  // Ends the round, won or failed: "GameOver", OnFinish, state Result.
+  // Ends the round, won or failed: Finishing, "GameOver", OnFinish, state Result.
   void Finish(bool success);
   // The fire wall caught the flame: the round ends unless Invincible.
   void Failed();

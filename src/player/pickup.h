@@ -2,14 +2,16 @@
 // Pickup: something to collect, placed in a chunk. It waits at its place until the camera's
 // centre comes within 2 units of it, then flees to the right while bobbing up and down (moved
 // directly: it is no physics body). The flame flying into its trigger counts it for the round
-// and switches it off; a restart puts it back, waiting.
+// and switches it off; a restart puts it back, waiting. As a runaway it is taken out of its
+// chunk when the chunk is built, so it outlives the chunk.
 #include "platform/engine/event.h"
 #include "platform/math/vector.h"
 #include "platform/objects/behaviour.h"
+#include "world/runaway.h"
 
 namespace ember {
 
-class Pickup final : public Behaviour {
+class Pickup final : public Runaway {
   EMBER_COMPONENT(Pickup)
 
   // How fast it flees to the right (units per second); the amplitude (units) and angular speed

@@ -5,6 +5,7 @@
 #include "core/component_extensions.h"
 #include "core/random_extensions.h"
 #include "core/sounds.h"
+#include "fire/bomb.h"
 #include "fire/fire_system.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
@@ -13,7 +14,7 @@
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/light.h"
-#include "screens/ui_hud.h"
+#include "world/generator.h"
 #include "world/section.h"
 
 namespace ember {
@@ -46,21 +47,39 @@ void Player::Awake() {
   if (body) body->SetIsKinematic(true);
   // The round controller is created before the flame.
   if (Level* level = Level::Instance.Get()) {
+    level->SetFlame(*this);
     finishSubscription_ = level->OnFinish.Subscribe([this] { OnFinish(); });
     restartSubscription_ = level->OnRestart.Subscribe([this] { OnRestart(); });
   }
+  // The session switches the flame (Instance) on and off as the states of a round come and go.
+  flameActiveSubscription_ = GameSession::Instance().OnFlameActive.Subscribe([this](bool active) {
+    if (Instance == this) SetActiveIfNeeded(*this, active);
+  });
+  // The generator announces the sections as it builds into them; the flame (Instance) enters.
+  sectionSubscription_ =
+      Generator::SectionEntered.Subscribe([this](Section& section, float position) {
+        if (Instance == this) SetSection(&section, position);
+      });
+  // The flame (Instance) cries out at every blast.
+  detonationSubscription_ = Bomb::Detonating.Subscribe([this](Vector3) {
+    if (Instance == this) PlayHit();
+  });
   // Children may not count as active yet while this object is being switched on.
   playerLight_ = gameObject()->GetComponentInChildren<Light>(true);
-  hud_ = UIHud::Find();
 }
 
 void Player::OnDestroy() {
   finishSubscription_.Reset();
   restartSubscription_.Reset();
+  flameActiveSubscription_.Reset();
+  sectionSubscription_.Reset();
+  detonationSubscription_.Reset();
 }
 
 void Player::FixedUpdate() {
   GameSession& session = GameSession::Instance();
+  // One sample of the input per physics step: the press and the boost below read it.
+  session.SampleInput();
   bool pressed = session.IsPressed();
   if (pressed && session.state() == GameState::WaitingToPlay) StartPlay();
   if (session.state() != GameState::Playing || !body) return;
@@ -98,20 +117,17 @@ void Player::StartPlay() {
 }
 
 void Player::ApplyBoost(float now) {
-  UIHud* display = hud_.Get();
   if (!IsBoostReadyAt(now)) {
-    if (display) {
-      display->HideCanBoost();
-      display->SetBoostAmountPercent(BoostAmountPercentAt(now));
-    }
+    BoostReadiness.Invoke(false);
+    BoostCharge.Invoke(BoostAmountPercentAt(now));
   } else if (GameSession::Instance().IsBoostPressed() && !boostActivated_) {
     boostActivated_ = true;
     boostActivatedTime_ = now;
     Sounds::Play("Boost");
     PlayLaugh();
-    if (display) display->HideCanBoost();
-  } else if (display) {
-    display->ShowCanBoost();
+    BoostReadiness.Invoke(false);
+  } else {
+    BoostReadiness.Invoke(true);
   }
 
   if (boostActivated_) {
@@ -147,7 +163,7 @@ void Player::LateUpdate() {
   if (state != GameState::WaitingToPlay && state != GameState::Playing) return;
   if (Level* level = Level::Instance.Get()) {
     level->DistanceTraveled = PositionX() - awakePosition_.x;
-    if (UIHud* display = hud_.Get()) display->SetDistance(level->DistanceTraveled);
+    DistanceMeasured.Invoke(level->DistanceTraveled);
   }
   if (isAngry_ && Time::time() - gotAngryAt_ > AngryDuration) MakeScared();
   UpdateSectionTransition();
@@ -168,8 +184,7 @@ void Player::SetSection(Section* section, float position) {
     currentSection_ = section;
     if (section) {
       SetLight(section->LightColor, section->Intensity);
-      if (UIHud* display = hud_.Get())
-        display->SetRoomName(section->SectionName, section->isNameNumbered);
+      SectionShown.Invoke(*section);
     }
     return;
   }
@@ -192,10 +207,7 @@ void Player::UpdateSectionTransition() {
     SetLight(Color::Lerp(current->LightColor, next->LightColor, t),
              current->Intensity + (next->Intensity - current->Intensity) * t);
     // The room name changes once, as the flame crosses the boundary.
-    if (t >= 0.5f && prevLerp_ < 0.5f) {
-      if (UIHud* display = hud_.Get())
-        display->SetRoomName(next->SectionName, next->isNameNumbered);
-    }
+    if (t >= 0.5f && prevLerp_ < 0.5f) SectionShown.Invoke(*next);
   }
   prevLerp_ = t;
 }
@@ -217,7 +229,7 @@ void Player::OnFinish() {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());
   }
-  if (UIHud* display = hud_.Get()) display->OnFinish();
+  Stopped.Invoke();
 }
 
 void Player::OnRestart() {
@@ -225,7 +237,7 @@ void Player::OnRestart() {
   currentSection_ = nullptr;
   nextSection_ = nullptr;
   boostActivatedTime_ = -100;
-  if (UIHud* display = hud_.Get()) display->ShowCanBoost();
+  BoostReadiness.Invoke(true);
   if (body) {
     body->SetIsKinematic(true);
     body->SetVelocity(Vector2::zero());

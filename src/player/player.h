@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/spring.h"
+#include "flow/round_flame.h"
 #include "platform/engine/event.h"
 #include "platform/math/animation_curve.h"
 #include "platform/math/vector.h"
@@ -28,10 +29,8 @@ namespace ember {
 
 class Light;
 class Section;
-class UIHud;
-enum class SpeedZone;
 
-class Player final : public Behaviour {
+class Player final : public RoundFlame {
   EMBER_COMPONENT(Player)
 
   // The flame's physics body; the camera follows it.
@@ -79,7 +78,6 @@ class Player final : public Behaviour {
  private:
   bool isAngry_ = false;
   Vector3 defaultScale_{1, 1, 1};
-  Ref<UIHud> hud_;  // the menu's HUD; absent without a menu, and every HUD call is skipped
   Ref<Light> playerLight_;
   Ref<Section> currentSection_;
   Ref<Section> nextSection_;  // being entered while the light blends
@@ -157,11 +155,26 @@ class Player final : public Behaviour {
     v("AngryDuration", AngryDuration);
   }
 
-  // Called by the section generator whenever the flame's section changes: the section being
-  // entered and the world x at which it begins.
+  // What the HUD shows of the flame. Class-wide: the screens live in the menu scene, which is
+  // made before any flame; without a menu nobody listens.
+  // Every frame of a waiting or running round: the distance flown (the round's DistanceTraveled).
+  static inline Event<float> DistanceMeasured;
+  // The room to show: the first section of a round at once, a later one as the flame crosses
+  // its boundary.
+  static inline Event<const Section&> SectionShown;
+  // Every physics step of play: whether a boost may start (false while one pushes or recharges);
+  // and true at every restart.
+  static inline Event<bool> BoostReadiness;
+  // Every physics step while the boost pushes or recharges: its charge (BoostAmountPercentAt).
+  static inline Event<float> BoostCharge;
+  // The round has ended and the flame has stopped.
+  static inline Event<> Stopped;
+
+  // Whenever the flame's section changes (the section generator announces it): the section
+  // being entered and the world x at which it begins.
   void SetSection(Section* section, float position);
   // The current section's speed class (Normal while there is none).
-  SpeedZone GetCurrentSpeedZone() const;
+  SpeedZone GetCurrentSpeedZone() const override;
   Section* CurrentSection() const { return currentSection_.Get(); }
   Section* NextSection() const { return nextSection_.Get(); }
 
@@ -170,7 +183,7 @@ class Player final : public Behaviour {
 
   // What a bot reads.
   Vector2 Position() const;
-  float PositionX() const { return Position().x; }
+  float PositionX() const override { return Position().x; }
   Vector2 Velocity() const;
   Vector2 AwakePosition() const { return awakePosition_; }
   // A boost may start: more than BoostCooldown + BoostDuration since the last one started.
@@ -198,7 +211,7 @@ class Player final : public Behaviour {
   void PlayLaugh();
   void PlayHit();
   // A sprinkler's spray soaks the flame: the wet speed bonus runs from now, and it calms down.
-  void HitBySprinkler();
+  void HitBySprinkler() override;
   float LastHitBySprinkler() const { return lastHitBySprinkler_; }
 
   void Awake() override;
@@ -229,6 +242,9 @@ class Player final : public Behaviour {
 
   Subscription finishSubscription_;
   Subscription restartSubscription_;
+  Subscription flameActiveSubscription_;
+  Subscription sectionSubscription_;
+  Subscription detonationSubscription_;
 };
 
 }  // namespace ember

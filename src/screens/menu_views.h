@@ -3,7 +3,7 @@
 // there; run alone (simulations, tests) it has no menu and shows no screens.
 #include <string_view>
 
-#include "flow/menus.h"
+#include "screens/menus.h"
 #include "ui/view.h"
 #include "ui/view_group.h"
 

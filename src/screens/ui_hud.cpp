@@ -5,7 +5,6 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "flow/menus.h"
 #include "platform/animation/animator.h"
 #include "platform/controls/image.h"
 #include "platform/data/component_registry.h"
@@ -14,6 +13,7 @@
 #include "platform/render/text.h"
 #include "platform/time/time.h"
 #include "screens/menu_views.h"
+#include "screens/menus.h"
 #include "ui/transition.h"
 #include "ui/view_group.h"
 

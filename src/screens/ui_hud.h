@@ -4,7 +4,8 @@
 // whether the boost is ready: a filling gauge while it recharges, an animated badge once it is
 // ready. Its pause button stops game time, opens the pause settings and fades the music out;
 // closing the settings resumes half a second of real time later.
-// The flame finds it on the menu's "Hud" view and drives it; without a menu there is none.
+// It lies on the menu's "Hud" view; the menu's round screens drive it from the flame's
+// notifications. Without a menu there is none.
 #include <map>
 #include <string>
 

@@ -109,9 +109,8 @@ float GameCamera::GetPositionOffset() {
 
 void GameCamera::Move(bool snap) {
   const float horizontalOffset = GetPositionOffset();
-  // Nothing to follow until the flame and its body exist.
-  Player* flame = player.Get();
-  Rigidbody2D* flameBody = flame ? flame->body.Get() : nullptr;
+  // Nothing to follow until the flame's body exists.
+  Rigidbody2D* flameBody = player.Get();
   if (!flameBody) return;
   const Vector2 target = flameBody->position();
   springX_.target = target.x;

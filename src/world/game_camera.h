@@ -16,7 +16,6 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
-#include "player/player.h"
 #include "world/camera_shake.h"
 
 namespace ember {
@@ -30,8 +29,8 @@ class GameCamera final : public Behaviour {
   float offset = 0.5f;
   // Added to the lane height in lane mode (centres the lane band on screen).
   float yOffsetFromChunkMiddle = 0;
-  // The flame followed; its body's position is read.
-  Ref<Player> player;
+  // The flame's body, followed; its position is read.
+  Ref<Rigidbody2D> player;
   // Kept for the quality code: a copy of each is stored at creation, nothing else reads them.
   std::vector<Ref<Material>> MaterialsToChangeOnQualityChange;
 

@@ -10,10 +10,9 @@
 #include "platform/engine/debug.h"
 #include "platform/math/random.h"
 #include "platform/render/camera.h"
-#include "player/pickup.h"
-#include "player/player.h"
 #include "world/game_camera.h"
 #include "world/parallax.h"
+#include "world/runaway.h"
 
 namespace ember {
 
@@ -198,7 +197,7 @@ bool Generator::BuildChunk() {
   GameObject* go = Instantiate(source, Vector3{currentLeft_ - templ->left, lane_, generatorZ},
                                source.transform().rotation());
   go->name = source.name;
-  DetachPickups(*go);
+  DetachRunaways(*go);
   ChunkDescription* chunk = go->GetComponent<ChunkDescription>();
   currentChunks_.push_back(chunk);
   currentLeft_ = chunk->GetRightPosition();
@@ -208,14 +207,14 @@ bool Generator::BuildChunk() {
 void Generator::EnterSection(int index, Section& section) {
   sectionIndex_ = index;
   SpawnBackground(index, currentLeft_);
-  if (Player* flame = Player::Instance.Get()) flame->SetSection(&section, currentLeft_);
+  SectionEntered.Invoke(section, currentLeft_);
 }
 
 // Pickups flee ahead of the flame, out of their chunk: they are taken out of it (at their world
 // position) so that they outlive its removal, and go at the next restart.
-void Generator::DetachPickups(GameObject& chunk) {
-  for (Pickup* pickup : chunk.GetComponentsInChildren<Pickup>()) {
-    GameObject* go = pickup->gameObject();
+void Generator::DetachRunaways(GameObject& chunk) {
+  for (Runaway* runaway : chunk.GetComponentsInChildren<Runaway>()) {
+    GameObject* go = runaway->gameObject();
     objectsToRemoveOnRestart_.push_back(go);
     go->transform().SetParent(nullptr, true);
   }

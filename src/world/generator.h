@@ -4,7 +4,8 @@
 // appends chunks at the right end until the strip reaches GenerateAhead units ahead. Each chunk
 // comes from the section whose range holds its left edge; the first chunk of a new section may
 // be a branch that fits the lane height. New chunks stand at the height of the lane the camera
-// entered last. Crossing into a section spawns its background from the pool and tells the flame.
+// entered last. Crossing into a section spawns its background from the pool and announces it
+// (SectionEntered), which the flame listens to.
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -25,6 +26,10 @@ class Generator final : public Behaviour {
   std::vector<SectionArrangement> Sections;
   // Depth at which chunks are placed.
   float generatorZ = -0.1f;
+  // Told whenever the strip crosses into a section: the section and the world x at which it
+  // begins. Class-wide: the flame wakes before the generator.
+  static inline Event<Section&, float> SectionEntered;
+
   // How far ahead of the camera the strip is built.
   static constexpr float GenerateAhead = 15;
 
@@ -76,7 +81,7 @@ class Generator final : public Behaviour {
   void SpawnBackground(int index, float left);
   void SetParallaxLimits(int index);
   void ReturnBackground(GameObject& background);
-  void DetachPickups(GameObject& chunk);
+  void DetachRunaways(GameObject& chunk);
   // Half the fire grid's height: lanes keep 3 units inside it.
   float FireGridHalfHeight() const;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "flow/speed_zone.h"
 #include "platform/data/data_asset.h"
 #include "platform/objects/game_object.h"
 #include "world/chunk_description.h"
-#include "world/speed_zone.h"
 
 namespace ember {
 

@@ -13,7 +13,6 @@
 #include "core/sounds.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
-#include "flow/menus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/controls/button.h"
 #include "platform/data/asset_paths.h"
@@ -22,6 +21,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_manager.h"
+#include "screens/menus.h"
 #include "ui/view_group.h"
 
 namespace ember {

@@ -177,6 +177,26 @@ TEST_F(GameSessionFlameTest, EnteringPlayingSwitchesTheFlameOn) {
   EXPECT_TRUE(flame->activeSelf());
 }
 
+// Only the flame and the fire grid in Instance (the latest made) are switched, as the game
+// scene has one of each.
+TEST_F(GameSessionFlameTest, OnlyTheFlameAndTheFireGridInInstanceAreSwitched) {
+  GameObject* later = GameObject::Create("Player");
+  later->AddComponent<Player>();
+  auto* firstGrid = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  auto* grid = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  firstGrid->SetRunning(false);
+  grid->SetRunning(false);
+  Arrange(GameState::WaitingToPlay);
+  session.SetState(GameState::Playing);
+  EXPECT_TRUE(grid->Running());
+  EXPECT_FALSE(firstGrid->Running());
+  session.SetState(GameState::Result);
+  EXPECT_FALSE(later->activeSelf());
+  EXPECT_TRUE(flame->activeSelf());
+  engine.RunFor(5.1);
+  EXPECT_FALSE(grid->Running());
+}
+
 TEST_F(GameSessionTest, WithoutAFlameStateChangesStillWork) {
   Arrange(GameState::WaitingToPlay);
   Arrange(GameState::Playing);
@@ -399,6 +419,7 @@ TEST_P(InputQueryTest, ReadsThePresentFrame) {
   input.SetKey(KeyCode::RightArrow, c.right);
   input.SetTouchCount(c.touches);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_EQ(session.IsPressed(), c.pressed) << c.what;
   EXPECT_EQ(session.IsBoostPressed(), c.boost) << c.what;
 }
@@ -414,6 +435,26 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"right arrow alone", false, false, true, 0, false, false},
                       InputCase{"space and right arrow", true, false, true, 0, true, true},
                       InputCase{"mouse and right arrow", false, true, true, 0, true, true}));
+
+TEST_F(GameSessionTest, TheQuestionsReadTheLastSampleNotTheInputSinceThen) {
+  input.SetKey(KeyCode::Space, true);
+  input.SetKey(KeyCode::RightArrow, true);
+  engine.RunFrames(1);
+  session.SampleInput();
+  input.SetKey(KeyCode::Space, false);
+  input.SetKey(KeyCode::RightArrow, false);
+  engine.RunFrames(1);
+  EXPECT_TRUE(session.IsPressed());
+  EXPECT_TRUE(session.IsBoostPressed());
+  session.SampleInput();
+  EXPECT_FALSE(session.IsPressed());
+  EXPECT_FALSE(session.IsBoostPressed());
+  input.SetTouchCount(2);
+  engine.RunFrames(1);
+  EXPECT_FALSE(session.IsBoostPressed()) << "two fingers since the sample";
+  session.SampleInput();
+  EXPECT_TRUE(session.IsBoostPressed());
+}
 
 TEST_F(GameSessionTest, WasReleasedHoldsOnlyInTheFrameOfTheRelease) {
   for (bool useSpace : {true, false}) {
@@ -436,8 +477,8 @@ TEST_F(GameSessionTest, WasReleasedHoldsOnlyInTheFrameOfTheRelease) {
 
 // ---- playing without holding -------------------------------------------------------------
 
-// One frame of input and what the press query answers in it; each frame is asked twice, as
-// the flame's step and the boost's question may both ask.
+// One frame of input and what the press query answers in it, sampled once and read twice, as
+// the flame's step and the boost's question may both read it.
 struct TapFrame {
   const char* what;
   bool space, mouse;
@@ -451,7 +492,7 @@ class PlayWithoutHoldingTest : public GameSessionTest {
     session.SetPlayWithoutHolding(true);
     Arrange(GameState::WaitingToPlay);
     engine.RunFrames(1);
-    session.IsPressed();  // nothing held: forgets what an earlier engine held
+    session.SampleInput();  // nothing held: forgets what an earlier engine held
   }
   void TearDown() override {
     session.SetPlayWithoutHolding(false);
@@ -462,8 +503,9 @@ class PlayWithoutHoldingTest : public GameSessionTest {
       input.SetKey(KeyCode::Space, f.space);
       input.SetMouseButton0(f.mouse);
       engine.RunFrames(1);
+      session.SampleInput();
       EXPECT_EQ(session.IsPressed(), f.lifting) << f.what;
-      EXPECT_EQ(session.IsPressed(), f.lifting) << f.what << " (asked again)";
+      EXPECT_EQ(session.IsPressed(), f.lifting) << f.what << " (read again)";
     }
   }
 };
@@ -485,28 +527,34 @@ TEST_F(PlayWithoutHoldingTest, EachTapSwitchesLiftingOnOrOff) {
 TEST_F(PlayWithoutHoldingTest, AFingerOnTheScreenTaps) {
   input.SetTouchCount(1);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
   input.SetTouchCount(0);
   engine.RunFrames(3);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
   input.SetTouchCount(1);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_FALSE(session.IsPressed());
 }
 
-TEST_F(PlayWithoutHoldingTest, APressNotAskedAboutInItsFirstFrameStillTaps) {
-  // Frames without a physics step ask nothing; the press counts at the next question.
+TEST_F(PlayWithoutHoldingTest, APressNotSampledInItsFirstFrameStillTaps) {
+  // Frames without a physics step sample nothing; the press counts at the next sample.
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(3);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
 }
 
 TEST_F(PlayWithoutHoldingTest, LiftingGoesOffWhenTheRoundEnds) {
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   ASSERT_TRUE(session.IsPressed());
   input.SetKey(KeyCode::Space, false);
   engine.RunFrames(1);
+  session.SampleInput();
   session.SetState(GameState::Playing);  // the first tap starts the round and keeps lifting
   EXPECT_TRUE(session.IsPressed());
   session.SetState(GameState::Result);
@@ -518,26 +566,34 @@ TEST_F(PlayWithoutHoldingTest, LiftingGoesOffWhenTheRoundEnds) {
 TEST_F(PlayWithoutHoldingTest, BoostWithRightArrowWhileLifting) {
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   ASSERT_TRUE(session.IsPressed());
   input.SetKey(KeyCode::Space, false);
   input.SetKey(KeyCode::RightArrow, true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsBoostPressed());
-  EXPECT_TRUE(session.IsPressed());  // asking about the boost taps nothing
+  EXPECT_TRUE(session.IsPressed());  // reading the boost taps nothing
 }
 
-TEST_F(PlayWithoutHoldingTest, SwitchingTheSettingAppliesAtTheNextQuestion) {
+TEST_F(PlayWithoutHoldingTest, SwitchingTheSettingAppliesAtTheNextRead) {
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   ASSERT_TRUE(session.IsPressed());
   input.SetKey(KeyCode::Space, false);
   engine.RunFrames(1);
+  session.SampleInput();
   session.SetPlayWithoutHolding(false);
   EXPECT_FALSE(session.IsPressed());  // holding again: nothing is held
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
-  session.SetPlayWithoutHolding(true);  // held on while switching: that press is no tap
+  session.SetPlayWithoutHolding(true);
+  EXPECT_FALSE(session.IsPressed());
+  engine.RunFrames(1);
+  session.SampleInput();  // held on while switching: that press is no tap
   EXPECT_FALSE(session.IsPressed());
 }
 

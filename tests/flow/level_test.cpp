@@ -246,6 +246,19 @@ TEST_F(LevelRoundTest, RestartClearsTheFireGridBeforeTellingListeners) {
   EXPECT_EQ(fire->Grid().size(), 0u);
 }
 
+TEST_F(LevelTest, AFireGridMadeBeforeTheRoundControllerIsClearedToo) {
+  auto* fire = GameObject::Create("FireSystem")->AddComponent<FireSystem>();
+  fire->layerMask = 1 << 10;
+  Level* level = MakeLevel();
+  GameObject* desk = GameObject::Create("Desk");
+  desk->layer = 10;
+  desk->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+  engine.RunFrames(1);
+  ASSERT_TRUE(fire->SpawnFire(Vector3{0, 0, 0}));
+  level->Restart();
+  EXPECT_EQ(fire->Grid().size(), 0u);
+}
+
 TEST_F(LevelTest, StartRecordsEveryActiveLooseBodyAsleepThenRestarts) {
   Rigidbody2D* a = MakeBody("A", {1, 2});
   Rigidbody2D* b = MakeBody("B", {3, 4});

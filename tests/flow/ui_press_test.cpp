@@ -64,6 +64,7 @@ TEST_F(UiPressTest, APressOnAControlIsNotTheFlamesPress) {
     input.SetMouseButton0(s.held);
     input.SetTouchCount(s.touches);
     engine.RunFrames(1);
+    session.SampleInput();
     EXPECT_EQ(session.IsPressed(), s.pressed) << s.what;
     EXPECT_EQ(session.WasReleased(), s.released) << s.what;
   }
@@ -73,6 +74,7 @@ TEST_F(UiPressTest, APressOnAControlIsNotTheFlamesPress) {
 TEST_F(UiPressTest, SpaceIsTheFocusedControlsNotTheFlames) {
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed()) << "no focus: Space lifts the flame";
   input.SetKey(KeyCode::Space, false);
   engine.RunFrames(1);
@@ -80,6 +82,7 @@ TEST_F(UiPressTest, SpaceIsTheFocusedControlsNotTheFlames) {
   events->SetFocus(pause);
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_FALSE(session.IsPressed());
   EXPECT_EQ(pauses, 1);
   input.SetKey(KeyCode::Space, false);
@@ -92,6 +95,7 @@ TEST_F(UiPressTest, WithoutAnEventSystemEveryPressIsTheGames) {
   input.SetMousePosition({1200, 50});
   input.SetMouseButton0(true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
 }
 

@@ -237,9 +237,11 @@ TEST_F(PauseSettingsTest, TheWaysOfPlayingAreStoredAndTakeEffectAtOnce) {
   // A tap now switches lifting on: after letting go the flame still lifts.
   input.SetKey(KeyCode::Space, true);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
   input.SetKey(KeyCode::Space, false);
   engine.RunFrames(1);
+  session.SampleInput();
   EXPECT_TRUE(session.IsPressed());
   Control<Toggle>("PlayWithoutHolding").SetIsOn(false);
   EXPECT_FALSE(session.GetPlayWithoutHolding());

@@ -12,7 +12,6 @@
 
 #include "core/sounds.h"
 #include "flow/game_session.h"
-#include "flow/menus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/data/asset_cache.h"
@@ -23,6 +22,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/time/time.h"
+#include "screens/menus.h"
 #include "screens/ui_hud.h"
 #include "screens/ui_result.h"
 #include "ui/view_group.h"

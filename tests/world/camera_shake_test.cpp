@@ -91,7 +91,7 @@ class GameCameraShakeTest : public ::testing::Test {
     go->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     go->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
     camera = go->AddComponent<GameCamera>();
-    camera->player = flame;
+    camera->player = flame->body;
     go->SetActive(true);
     engine.RunFrames(30);  // past the first restart: at rest on the flame
   }

@@ -57,7 +57,7 @@ class GameCameraTest : public ::testing::Test {
     body->SetBodyType(RigidbodyType2D::Kinematic);
     go->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
     auto* camera = go->AddComponent<GameCamera>();
-    camera->player = flame;
+    camera->player = flame->body;
     camera->offset = offset;
     camera->yOffsetFromChunkMiddle = yOffset;
     go->SetActive(true);

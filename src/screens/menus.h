@@ -16,6 +16,7 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
+#include "screens/round_screens.h"
 
 namespace ember {
 
@@ -82,6 +83,7 @@ class Menus final : public Behaviour {
   std::list<Subscription> pauseClosed_;  // one per opening not yet closed
   std::shared_ptr<AsyncOperation> loadOperation_;
   Subscription loadSubscription_;
+  RoundScreens roundScreens_;  // the HUD and the result screen reading the round
 };
 
 }  // namespace ember

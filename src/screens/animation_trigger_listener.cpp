@@ -1,4 +1,4 @@
-#include "flow/animation_trigger_listener.h"
+#include "screens/animation_trigger_listener.h"
 
 #include "platform/animation/animator.h"
 #include "platform/data/component_registry.h"

@@ -1,12 +1,12 @@
-#include "flow/intro.h"
+#include "screens/intro.h"
 
 #include <algorithm>
 
 #include "core/delayed_action.h"
-#include "flow/menus.h"
 #include "platform/data/component_registry.h"
 #include "platform/objects/game_object.h"
 #include "platform/time/time.h"
+#include "screens/menus.h"
 #include "ui/transition.h"
 #include "ui/view_group.h"
 

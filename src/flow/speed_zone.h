@@ -1,5 +1,5 @@
 #pragma once
-// A section's speed class; the round controller turns it into a speed.
+// A section's speed class; the round controller's speed model turns it into a speed.
 #include "platform/objects/fields.h"
 
 namespace ember {

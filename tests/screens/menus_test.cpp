@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "core/sounds.h"
-#include "flow/animation_trigger_listener.h"
 #include "flow/game_session.h"
-#include "flow/intro.h"
 #include "flow/level.h"
-#include "flow/menus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/controls/canvas_group.h"
@@ -31,6 +28,9 @@
 #include "platform/scenes/scene_loader.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/time.h"
+#include "screens/animation_trigger_listener.h"
+#include "screens/intro.h"
+#include "screens/menus.h"
 #include "screens/pause_settings.h"
 #include "ui/transition.h"
 #include "ui/view.h"

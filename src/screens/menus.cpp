@@ -1,8 +1,7 @@
-#include "flow/menus.h"
+#include "screens/menus.h"
 
 #include "core/delayed_action.h"
 #include "core/sounds.h"
-#include "flow/animation_trigger_listener.h"
 #include "flow/game_session.h"
 #include "flow/level.h"
 #include "platform/audio/sound_list.h"
@@ -12,6 +11,7 @@
 #include "platform/objects/transform.h"
 #include "platform/render/quality_settings.h"
 #include "platform/scenes/scene_manager.h"
+#include "screens/animation_trigger_listener.h"
 #include "screens/pause_settings.h"
 #include "ui/transition.h"
 #include "ui/view.h"
@@ -38,6 +38,7 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void Menus::Awake() {
   Instance = this;
   viewGroup = gameObject()->GetComponentInParent<ViewGroup>();
+  roundScreens_.Listen(*this);
   // The scene's "Sounds" node is filled from the sound list, one source per sound routed to its
   // mixer group, before the view group (after this component) registers what is below it.
   if (viewGroup)
