@@ -28,8 +28,9 @@ void NormalizePeak(Samples& s, float peakDb) {
 void FadeEdges(Samples& s, float inSeconds, float outSeconds) {
   int in = std::min<int>(Frames(inSeconds), static_cast<int>(s.size()));
   int out = std::min<int>(Frames(outSeconds), static_cast<int>(s.size()));
-  for (int i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / in;
-  for (int i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+  for (int i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
+  for (int i = 0; i < out; ++i)
+    s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 void NormalizeRms(Samples& s, float rmsDb, float ceilingDb) {
@@ -54,7 +55,8 @@ float PeakDb(const Samples& s) {
 float RmsDb(const Samples& s) {
   double sum = 1e-18;
   for (float v : s) sum += static_cast<double>(v) * v;
-  return static_cast<float>(10 * std::log10(sum / std::max<std::size_t>(1, s.size())));
+  return static_cast<float>(
+      10 * std::log10(sum / static_cast<double>(std::max<std::size_t>(1, s.size()))));
 }
 
 Samples ProcessLooped(const Samples& loop, const std::function<float(float)>& process, int cycles) {

@@ -53,7 +53,9 @@ Samples LoopedNoise(int frames, std::uint32_t seed, Biquad filter) {
 
 // A slow wobble that repeats a whole number of times per loop.
 float LoopLfo(std::size_t i, std::size_t frames, int cycles, float phase = 0) {
-  return std::sin(kTau * (cycles * static_cast<float>(i) / frames + phase));
+  return std::sin(
+      kTau *
+      (static_cast<float>(cycles) * static_cast<float>(i) / static_cast<float>(frames) + phase));
 }
 
 }  // namespace
@@ -101,8 +103,8 @@ Samples GameOver() {
   Samples out(Frames(3.2f));
   const int notes[3] = {67, 63, 58};
   for (int k = 0; k < 3; ++k)
-    Place(out, Bell(MidiToHz(static_cast<float>(notes[k])), 0.5f + k * 0.4f), Frames(k * 0.38f),
-          0.7f, false);
+    Place(out, Bell(MidiToHz(static_cast<float>(notes[k])), 0.5f + static_cast<float>(k) * 0.4f),
+          Frames(static_cast<float>(k) * 0.38f), 0.7f, false);
   Place(out, Pad(MidiToHz(43), 1.4f, 5), Frames(0.76f), 0.6f, false);
   Place(out, Pad(MidiToHz(50), 1.4f, 6), Frames(0.76f), 0.45f, false);
   Samples room = Room(out, 0.6f, 0.4f, false);
@@ -116,8 +118,8 @@ Samples RepairDone() {
   Samples out(Frames(1.8f));
   const int notes[5] = {72, 76, 79, 84, 88};
   for (int k = 0; k < 5; ++k)
-    Place(out, Bell(MidiToHz(static_cast<float>(notes[k])), 0.3f), Frames(k * 0.085f), 0.75f,
-          false);
+    Place(out, Bell(MidiToHz(static_cast<float>(notes[k])), 0.3f),
+          Frames(static_cast<float>(k) * 0.085f), 0.75f, false);
   Samples sparkle = NoiseSweep(0.6f, 6000, 9000, 4, 0.2f, 0.4f, 17);
   Place(out, sparkle, Frames(0.35f), 0.5f, false);
   FadeEdges(out, 0.001f, 0.3f);
@@ -127,7 +129,7 @@ Samples RepairDone() {
 Samples CatchFire(int variant) {
   // The "whoomph" of something catching: a low-to-mid breath of flame and a few crackles.
   Noise rnd(40 + variant);
-  float seconds = 0.55f + 0.1f * variant;
+  float seconds = 0.55f + 0.1f * static_cast<float>(variant);
   Samples out = NoiseSweep(seconds, rnd.Range(180, 260), rnd.Range(1200, 2200), 0.9f, 0.03f,
                            seconds * 0.8f, 50 + variant);
   Samples low(out.size());
@@ -146,7 +148,7 @@ Samples CatchFire(int variant) {
 Samples CollideSpark(int variant) {
   // A knock and a spray of bright sparks: the flame bumps into something.
   Noise rnd(80 + variant);
-  Samples out(Frames(0.35f + 0.04f * variant));
+  Samples out(Frames(0.35f + 0.04f * static_cast<float>(variant)));
   Samples knock(Frames(0.08f));
   float hz = rnd.Range(160, 240);
   for (std::size_t i = 0; i < knock.size(); ++i) {
@@ -165,10 +167,10 @@ Samples CollideSpark(int variant) {
 Samples GasTubeExplosion(int variant) {
   // A deep boom with a rushing tail and falling debris.
   Noise rnd(110 + variant);
-  float seconds = 2.0f + 0.3f * variant;
+  float seconds = 2.0f + 0.3f * static_cast<float>(variant);
   Samples out(Frames(seconds));
   float phase = 0;
-  OnePole rumble(220 + 40 * variant);
+  OnePole rumble(static_cast<float>(220 + 40 * variant));
   Noise n(120 + variant);
   for (std::size_t i = 0; i < out.size(); ++i) {
     float t = static_cast<float>(i) / kRate;
@@ -181,7 +183,7 @@ Samples GasTubeExplosion(int variant) {
   Place(out, blast, 0, 1.2f, false);
   // Debris: crackles thinning out after the blast.
   for (int k = 0; k < 30; ++k) {
-    float at = 0.15f + std::pow(rnd.Range(0, 1), 2) * (seconds - 0.5f);
+    float at = static_cast<float>(0.15f + std::pow(rnd.Range(0, 1), 2) * (seconds - 0.5f));
     Noise local(200 + k + variant * 50);
     Place(out, Crackle(rnd.Range(1500, 5000), 0.5f, local), Frames(at), 1, false);
   }
@@ -265,7 +267,7 @@ Samples AmbienceSchool() {
       float t = static_cast<float>(j) / kRate;
       tick[j] = band.Process(rnd.Next()) * AttackDecay(t, 0.0005f, 0.01f) * 0.5f;
     }
-    Place(air, tick, Frames(s * 1.0f), 1, true);
+    Place(air, tick, Frames(static_cast<float>(s) * 1.0f), 1, true);
   }
   return air;
 }

@@ -53,8 +53,8 @@ std::vector<SoundJob> MakeJobs() {
 
 // Made once: every render of one sound looks its job up here.
 const std::vector<SoundJob>& Jobs() {
-  static const std::vector<SoundJob> jobs = MakeJobs();
-  return jobs;
+  static const std::vector<SoundJob> kJobs = MakeJobs();
+  return kJobs;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ Samples Phrase(const std::vector<Syllable>& syllables, const std::vector<float>&
   for (std::size_t k = 0; k < syllables.size(); ++k) {
     Samples part = Speak(syllables[k], rnd);
     if (out.size() < at + part.size()) out.resize(at + part.size());
-    Place(out, part, static_cast<int>(at), 1.0f - 0.07f * k, false);
+    Place(out, part, static_cast<int>(at), 1.0f - 0.07f * static_cast<float>(k), false);
     at += part.size() + Frames(k < gaps.size() ? gaps[k] : 0.05f);
   }
   // A gentle low-pass keeps the voice warm rather than shrill.
@@ -94,7 +94,7 @@ Samples Laugh(int variant) {
   std::vector<Syllable> syllables;
   std::vector<float> gaps;
   for (int k = 0; k < s.count; ++k) {
-    float progress = static_cast<float>(k) / std::max(1, s.count - 1);
+    float progress = static_cast<float>(k) / static_cast<float>(std::max(1, s.count - 1));
     float hz = s.hz * (1 - (1 - s.fall) * progress) * rnd.Range(0.96f, 1.05f);
     // The first syllable is a little higher and longer: the giggle's upbeat.
     float len = s.syllable * (k == 0 ? 1.3f : rnd.Range(0.85f, 1.15f));
