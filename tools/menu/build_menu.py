@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the menu scene, the pause panel template and the two cutscenes' animations.
+"""Writes the menu scene, the pause panel template, the two cutscenes' animations and the
+menu's own sprites.
 
 Run from the repository root: python3 tools/menu/build_menu.py
 The Hud and Result screens are their own templates (templates/screens/); the menu scene only
@@ -147,11 +148,13 @@ def main_menu():
                                                image("SchoolExterior", raycast=False)]}
     burnt = {"name": "SchoolBurnt", "components": [centred((0, -40), (1280, 640)),
                                                    image("SchoolExteriorBurnt", raycast=False)]}
-    # Hung from the top edge (where 16:9 puts it), so a wider window does not cut it off.
-    title = {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -35),
+    # Hung from 85 % of the height: near the top edge on a wide window (where 16:9 puts it,
+    # 50 below), and on a tall phone low enough to leave the settings button its corner.
+    title_at = (0, 112)
+    title = {"name": "Title", "components": [rect((0.5, 0.85), (0.5, 0.85), (0.5, 1), title_at,
                                                   (1400, 150)),
                                              text("Glöd", 120, WARM, bold=True)]
-             + slide((0, -35), (0, 60), (0, 60), (0, 120))}
+             + slide(title_at, (0, 60), (0, 60), (0, 120))}
     # The buttons ride on one sliding holder: a transition switches its own object on, and the
     # menu alone decides which of the two buttons shows.
     buttons = {"name": "Buttons",
@@ -172,9 +175,13 @@ def cutscene(name, controller, children, caption):
     hint = {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 30), (1200, 60)),
                                            text("Tryck för att hoppa över", 28,
                                                 [0.7, 0.75, 0.85, 0.8])]}
-    cap = {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60),
-                                                  (1600, 90)), text(caption, 48, TEXT),
-                                             {"type": "CanvasGroup"}]}
+    # The caption stands on a shade across the top, so that no star of the sky shows between
+    # its letters. It breaks into lines on a narrow screen.
+    cap = {"name": "Caption", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 230)),
+                                             image("UiShade", raycast=False),
+                                             {"type": "CanvasGroup"}],
+           "children": [{"name": "Text", "components": [
+               rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-120, 140)), text(caption, 48, TEXT)]}]}
     stage = {"name": "Stage",
              "components": [stretch(),
                             {"type": "Animator", "controller": {"asset": "animators/" + controller},
@@ -182,6 +189,15 @@ def cutscene(name, controller, children, caption):
                             {"type": "AnimationTriggerListener", "skippable": True}],
              "children": children + [cap]}
     return view(name, fade(), [backdrop(), stage, hint], OUTSIDE)
+
+
+# A text that trails off: a no-break space, then the one character "…", so that the ellipsis
+# never breaks onto a line of its own.
+def trailing(words):
+    return words + ELLIPSIS
+
+
+ELLIPSIS = "\u00a0…"
 
 
 def cutscene_intro():
@@ -193,7 +209,7 @@ def cutscene_intro():
     flame = {"name": "Flame", "components": [centred((-1100, 200), (100, 130)),
                                              image("Flame", raycast=False)]}
     return cutscene("CutsceneIntro", "CutsceneIntro", [school, glow, flame],
-                    "En liten låga letar sig fram till skolan …")
+                    trailing("En liten låga letar sig fram till skolan"))
 
 
 def cutscene_buildup():
@@ -203,12 +219,12 @@ def cutscene_buildup():
                                                image("SchoolExterior", (1, 1, 1, 0),
                                                      raycast=False)]}
     return cutscene("CutsceneBuildup", "CutsceneBuildup", [burnt, school],
-                    "Skolan byggs upp igen …")
+                    trailing("Skolan byggs upp igen"))
 
 
 def loading():
     label = {"name": "Label", "components": [centred((0, -40), (1200, 120)),
-                                             text("Laddar …", 64, TEXT, bold=True)]}
+                                             text(trailing("Laddar"), 64, TEXT, bold=True)]}
     flame = {"name": "Flame", "components": [centred((0, 110), (80, 104)),
                                              image("Flame", raycast=False)]}
     return view("Loading", fade(),
@@ -385,6 +401,27 @@ def controller(name):
                        "states": [{"name": "Play", "clip": {"asset": "animations/" + name}}]}}
 
 
+def shade():
+    """The night's colour, solid over the upper two thirds and fading out below: what a caption
+    stands on at the top of the screen."""
+    r, g, b = (round(c * 255) for c in NIGHT[:3])
+    colour = f"#{r:02x}{g:02x}{b:02x}"
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="100" '
+            'viewBox="0 0 1000 100">\n'
+            '<defs><linearGradient id="shade" x1="0%" y1="0%" x2="0%" y2="100%">'
+            f'<stop offset="0%" stop-color="{colour}" stop-opacity="1"/>'
+            f'<stop offset="62%" stop-color="{colour}" stop-opacity="1"/>'
+            f'<stop offset="100%" stop-color="{colour}" stop-opacity="0"/>'
+            '</linearGradient></defs>\n'
+            '<rect x="0" y="0" width="1000" height="100" fill="url(#shade)"/>\n</svg>\n')
+
+
+def write_text(rel, text):
+    path = os.path.join(ROOT, rel)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -394,6 +431,7 @@ def write(rel, data):
 
 
 def main():
+    write_text("sprites/UiShade.svg", shade())
     write("templates/screens/PauseSettings.json", pause_settings())
     write("animations/CutsceneIntro.json", cutscene_intro_clip())
     write("animations/CutsceneBuildup.json", cutscene_buildup_clip())
