@@ -1,7 +1,7 @@
 // The menu giving way to its cutscenes and back, as a player sees it: the school stands in one
 // place on all of them (nothing jumps, a cross-fade shows one school), and from the press of
 // "Bygg upp skolan igen" to the rebuilt school's menu the game scene behind the menu never shows
-// through, not for a frame.
+// through, not for a frame, nor does the menu's sky lie half over the rebuilt school.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +76,10 @@ TEST_F(MenuCrossfades, NothingBehindTheMenuShowsFromTheRebuildToTheMenuAgain) {
 
   const Vector2 points[] = {{640, 360}, {2, 2}, {1278, 718}};
   float worst = 0;
-  int worstFrame = -1, frame = 0;
+  int worstFrame = -1, frame = 0, ghostFrames = 0;
+  GameObject* menuSky = Object("Main/Backdrop");
+  GameObject* rebuiltSchool = Object("CutsceneBuildup/Stage/School");
+  ASSERT_TRUE(menuSky && rebuiltSchool);
   auto settled = [&] {
     return GameSession::Instance().state() == GameState::MainMenu &&
            !menus->viewGroup->IsAnyViewInTransition() &&
@@ -93,12 +96,18 @@ TEST_F(MenuCrossfades, NothingBehindTheMenuShowsFromTheRebuildToTheMenuAgain) {
         worstFrame = frame;
       }
     }
+    // The menu's sky half over the rebuilt school: its moon shows through the walls.
+    const UiNode* sky = layout.Find(menuSky);
+    const UiNode* school = layout.Find(rebuiltSchool);
+    if (sky && school && school->alpha > 0 && sky->alpha > 0.01f && sky->alpha < 0.99f)
+      ++ghostFrames;
     if (settled()) break;
     engine.RunFrames(1, 1.0 / 60);
   }
   EXPECT_TRUE(settled()) << "the menu did not come back";
   EXPECT_LT(worst, 0.01f) << worst * 100 << " % of the game showed through, " << worstFrame
                           << " frames after the press";
+  EXPECT_EQ(ghostFrames, 0) << "the menu's sky lay half over the rebuilt school";
 }
 
 }  // namespace

@@ -182,7 +182,11 @@ def main_menu():
     settings = button("SettingsButton", "Inställningar", (40, -45), (380, 90), BUTTON,
                       slide((40, -45), (-80, 0), (-80, 0), (-200, 0), 0.1),
                       [call("/Menu", "Menus", "OnClickedPauseSettings")], anchor=(0, 1))
-    return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings], OUTSIDE)
+    # Back from the rebuild the menu is there at once (only its title and buttons come in): it
+    # lies over the rebuild's last picture, which is its own, and half of its sky over that
+    # school would show the moon through the walls.
+    return view("Main", fade(extra=[state("FromRepair")]),
+                [backdrop(), school, burnt, title, buttons, settings], OUTSIDE)
 
 
 def cutscene(name, controller, children, caption, view_fade):
@@ -229,7 +233,7 @@ def cutscene_buildup():
     school = school_picture("School", "SchoolExterior", alpha=0)
     # The menu goes at once and this stands in its place at once: its burnt school is the
     # menu's, where the menu had it, and nothing of the game behind shows in between. When the
-    # menu comes back it fades in over this one, which waits under it until it has.
+    # menu comes back over it, this one waits under it a moment before it goes.
     return cutscene("CutsceneBuildup", "CutsceneBuildup", [burnt, school],
                     trailing("Skolan byggs upp igen"),
                     fade(enter=1, leave_delay=VIEW_TRANSITION_SECONDS))
@@ -277,8 +281,8 @@ def menu_scene():
                  "PlayButton": {"ref": "Main/Buttons/PlayButton"}},
                 {"type": "ViewGroup"}],
             # Drawn in this order: the main menu over the cutscenes, so that the rebuilt
-            # school's menu, its title and button sliding in, fades in over the rebuild's end
-            # (which waits under it).
+            # school's menu, its title and button sliding in, comes back over the rebuild's
+            # end (which waits under it).
             "children": [intro(), cutscene_intro(), cutscene_buildup(), main_menu(), loading(),
                          screen_template("Hud", hud_fallback()),
                          screen_template("Result", result_fallback()),
