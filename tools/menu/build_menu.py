@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the menu scene, the pause panel template and the two cutscenes' animations.
+"""Writes the menu scene, the pause panel template, the two cutscenes' animations and the
+menu's own sprites.
 
 Run from the repository root: python3 tools/menu/build_menu.py
 The Hud and Result screens are their own templates (templates/screens/); the menu scene only
@@ -111,12 +112,17 @@ def backdrop():
     # The sky sprite is partly see-through (it is a parallax layer in the game): an opaque
     # night under it keeps the game scene from showing through the menu.
     # Under the sky its own bottom colour, so a tall phone sees no seam where the picture ends.
+    # The sky keeps its shape: a square-ish picture hung from the top (a tall phone sees its
+    # middle, the night colour below it), with a starry copy on either side for a window wider
+    # than 16:9, so that the town's roofs run on to its edges.
+    def sky(name, x, picture):
+        return {"name": name, "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (x, 0),
+                                                  (1920, 1824)),
+                                             image(picture, raycast=False)]}
     return {"name": "Backdrop", "components": [stretch(), image(color=TOWN)],
-            # The sky keeps its shape: a square-ish picture hung from the top, large enough
-            # to span a wide window (a tall phone sees its middle, the night colour below it).
-            "children": [{"name": "Sky", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1),
-                                                             (0, 0), (1920, 1824)),
-                                                        image("NightSky", raycast=False)]}]}
+            "children": [sky("SkyLeft", -1920, "NightSkyStars"),
+                         sky("Sky", 0, "NightSky"),
+                         sky("SkyRight", 1920, "NightSkyStars")]}
 
 
 # ---- the screens ---------------------------------------------------------------------------
@@ -142,16 +148,27 @@ def intro():
                  flame, title, sub], OUTSIDE)
 
 
+# The school stands in one place on the menu and in both cutscenes, so that nothing jumps when
+# one gives way to another (and a cross-fade shows one school, not two side by side).
+SCHOOL_AT = (0, -40)
+SCHOOL_SIZE = (1536, 640)  # the picture's 1920 x 800 at 0.8
+
+
+def school_picture(name, sprite, alpha=1):
+    return {"name": name, "components": [centred(SCHOOL_AT, SCHOOL_SIZE),
+                                         image(sprite, (1, 1, 1, alpha), raycast=False)]}
+
+
 def main_menu():
-    school = {"name": "School", "components": [centred((0, -40), (1280, 640)),
-                                               image("SchoolExterior", raycast=False)]}
-    burnt = {"name": "SchoolBurnt", "components": [centred((0, -40), (1280, 640)),
-                                                   image("SchoolExteriorBurnt", raycast=False)]}
-    # Hung from the top edge (where 16:9 puts it), so a wider window does not cut it off.
-    title = {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -35),
+    school = school_picture("School", "SchoolExterior")
+    burnt = school_picture("SchoolBurnt", "SchoolExteriorBurnt")
+    # Hung from 85 % of the height: near the top edge on a wide window (where 16:9 puts it,
+    # 50 below), and on a tall phone low enough to leave the settings button its corner.
+    title_at = (0, 112)
+    title = {"name": "Title", "components": [rect((0.5, 0.85), (0.5, 0.85), (0.5, 1), title_at,
                                                   (1400, 150)),
                                              text("Glöd", 120, WARM, bold=True)]
-             + slide((0, -35), (0, 60), (0, 60), (0, 120))}
+             + slide(title_at, (0, 60), (0, 60), (0, 120))}
     # The buttons ride on one sliding holder: a transition switches its own object on, and the
     # menu alone decides which of the two buttons shows.
     buttons = {"name": "Buttons",
@@ -165,50 +182,70 @@ def main_menu():
     settings = button("SettingsButton", "Inställningar", (40, -45), (380, 90), BUTTON,
                       slide((40, -45), (-80, 0), (-80, 0), (-200, 0), 0.1),
                       [call("/Menu", "Menus", "OnClickedPauseSettings")], anchor=(0, 1))
-    return view("Main", fade(), [backdrop(), school, burnt, title, buttons, settings], OUTSIDE)
+    # Back from the rebuild the menu is there at once (only its title and buttons come in): it
+    # lies over the rebuild's last picture, which is its own, and half of its sky over that
+    # school would show the moon through the walls.
+    return view("Main", fade(extra=[state("FromRepair")]),
+                [backdrop(), school, burnt, title, buttons, settings], OUTSIDE)
 
 
-def cutscene(name, controller, children, caption):
+def cutscene(name, controller, children, caption, view_fade):
     hint = {"name": "Hint", "components": [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 30), (1200, 60)),
                                            text("Tryck för att hoppa över", 28,
                                                 [0.7, 0.75, 0.85, 0.8])]}
-    cap = {"name": "Caption", "components": [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -60),
-                                                  (1600, 90)), text(caption, 48, TEXT),
-                                             {"type": "CanvasGroup"}]}
+    # The caption stands on a shade across the top, so that no star of the sky shows between
+    # its letters. It breaks into lines on a narrow screen.
+    cap = {"name": "Caption", "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 230)),
+                                             image("UiShade", raycast=False),
+                                             {"type": "CanvasGroup"}],
+           "children": [{"name": "Text", "components": [
+               rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-120, 140)), text(caption, 48, TEXT)]}]}
     stage = {"name": "Stage",
              "components": [stretch(),
                             {"type": "Animator", "controller": {"asset": "animators/" + controller},
                              "updateMode": "UnscaledTime"},
                             {"type": "AnimationTriggerListener", "skippable": True}],
              "children": children + [cap]}
-    return view(name, fade(), [backdrop(), stage, hint], OUTSIDE)
+    return view(name, view_fade, [backdrop(), stage, hint], OUTSIDE)
+
+
+# A text that trails off: a no-break space, then the one character "…", so that the ellipsis
+# never breaks onto a line of its own.
+def trailing(words):
+    return words + ELLIPSIS
+
+
+ELLIPSIS = "\u00a0…"
 
 
 def cutscene_intro():
-    school = {"name": "School", "components": [centred((120, -60), (1280, 640)),
-                                               image("SchoolExterior", raycast=False)]}
-    glow = {"name": "Glow", "components": [centred((120, -60), (1280, 640)),
-                                           image("SchoolExteriorBurnt", (1, 1, 1, 0),
-                                                 raycast=False)]}
-    flame = {"name": "Flame", "components": [centred((-1100, 200), (100, 130)),
+    school = school_picture("School", "SchoolExterior")
+    glow = school_picture("Glow", "SchoolExteriorBurnt", alpha=0)
+    flame = {"name": "Flame", "components": [centred(FLAME_FROM, (100, 130)),
                                              image("Flame", raycast=False)]}
+    # Shown after the menu has faded out: it fades in.
     return cutscene("CutsceneIntro", "CutsceneIntro", [school, glow, flame],
-                    "En liten låga letar sig fram till skolan …")
+                    trailing("En liten låga letar sig fram till skolan"), fade())
 
 
 def cutscene_buildup():
-    burnt = {"name": "SchoolBurnt", "components": [centred((0, -60), (1280, 640)),
-                                                   image("SchoolExteriorBurnt", raycast=False)]}
-    school = {"name": "School", "components": [centred((0, -60), (1280, 640)),
-                                               image("SchoolExterior", (1, 1, 1, 0),
-                                                     raycast=False)]}
+    burnt = school_picture("SchoolBurnt", "SchoolExteriorBurnt")
+    school = school_picture("School", "SchoolExterior", alpha=0)
+    # The menu goes at once and this stands in its place at once: its burnt school is the
+    # menu's, where the menu had it, and nothing of the game behind shows in between. When the
+    # menu comes back over it, this one waits under it a moment before it goes.
     return cutscene("CutsceneBuildup", "CutsceneBuildup", [burnt, school],
-                    "Skolan byggs upp igen …")
+                    trailing("Skolan byggs upp igen"),
+                    fade(enter=1, leave_delay=VIEW_TRANSITION_SECONDS))
+
+
+# How long a view takes to show or hide (the views' own transition time).
+VIEW_TRANSITION_SECONDS = 0.3
 
 
 def loading():
     label = {"name": "Label", "components": [centred((0, -40), (1200, 120)),
-                                             text("Laddar …", 64, TEXT, bold=True)]}
+                                             text(trailing("Laddar"), 64, TEXT, bold=True)]}
     flame = {"name": "Flame", "components": [centred((0, 110), (80, 104)),
                                              image("Flame", raycast=False)]}
     return view("Loading", fade(),
@@ -243,7 +280,10 @@ def menu_scene():
                  "RepairButton": {"ref": "Main/Buttons/RepairButton"},
                  "PlayButton": {"ref": "Main/Buttons/PlayButton"}},
                 {"type": "ViewGroup"}],
-            "children": [intro(), main_menu(), cutscene_intro(), cutscene_buildup(), loading(),
+            # Drawn in this order: the main menu over the cutscenes, so that the rebuilt
+            # school's menu, its title and button sliding in, comes back over the rebuild's
+            # end (which waits under it).
+            "children": [intro(), cutscene_intro(), cutscene_buildup(), main_menu(), loading(),
                          screen_template("Hud", hud_fallback()),
                          screen_template("Result", result_fallback()),
                          {"name": "PauseSettings", "template": "screens/PauseSettings"},
@@ -353,13 +393,24 @@ def clip(length, curves, end):
                        "events": [{"time": end, "function": "Trigger", "parameter": "done"}]}}
 
 
+# The flame's path in the intro cutscene, from the school's middle: in from the left, bobbing,
+# into the school beside its clock.
+FLAME_PATH_X = [(0, -1220), (1.0, -720), (2.0, -240), (2.5, -60)]
+FLAME_PATH_Y = [(0, 260), (0.5, 320), (1.0, 240), (1.5, 310), (2.0, 220), (2.5, 20)]
+
+
+def on_school(keys, axis):
+    return [(t, v + SCHOOL_AT[axis]) for t, v in keys]
+
+
+FLAME_FROM = (FLAME_PATH_X[0][1] + SCHOOL_AT[0], FLAME_PATH_Y[0][1] + SCHOOL_AT[1])
+
+
 def cutscene_intro_clip():
     # The flame drifts in from the left, bobbing, dives through a window; the windows glow.
     return clip(3.2, [
-        curve("Flame", "RectTransform", "anchoredPosition.x",
-              [(0, -1100), (1.0, -600), (2.0, -120), (2.5, 60)]),
-        curve("Flame", "RectTransform", "anchoredPosition.y",
-              [(0, 200), (0.5, 260), (1.0, 180), (1.5, 250), (2.0, 160), (2.5, -40)]),
+        curve("Flame", "RectTransform", "anchoredPosition.x", on_school(FLAME_PATH_X, 0)),
+        curve("Flame", "RectTransform", "anchoredPosition.y", on_school(FLAME_PATH_Y, 1)),
         curve("Flame", "Transform", "localScale.x", [(0, 1), (2.0, 1.3), (2.5, 0.4)]),
         curve("Flame", "Transform", "localScale.y", [(0, 1), (2.0, 1.3), (2.5, 0.4)]),
         curve("Flame", "Image", "color.a", [(0, 1), (2.3, 1), (2.6, 0)]),
@@ -369,12 +420,12 @@ def cutscene_intro_clip():
 
 
 def cutscene_buildup_clip():
-    # The burnt school gives way to the new one, which grows into place.
+    # The new school appears over the burnt one, in its very place (one flagpole, one roof),
+    # and only once it stands whole does the burnt one under it go, with its smoke: the night
+    # never shows through the walls halfway.
     return clip(2.6, [
-        curve("SchoolBurnt", "Image", "color.a", [(0, 1), (0.4, 1), (1.6, 0)]),
-        curve("School", "Image", "color.a", [(0, 0), (0.6, 0), (1.8, 1)]),
-        curve("School", "Transform", "localScale.x", [(0, 0.9), (0.6, 0.9), (2.0, 1)]),
-        curve("School", "Transform", "localScale.y", [(0, 0.9), (0.6, 0.9), (2.0, 1)]),
+        curve("School", "Image", "color.a", [(0, 0), (0.4, 0), (1.4, 1)]),
+        curve("SchoolBurnt", "Image", "color.a", [(0, 1), (1.2, 1), (2.0, 0)]),
         curve("Caption", "CanvasGroup", "alpha", [(0, 0), (0.4, 1), (2.2, 1), (2.6, 0)]),
     ], 2.6)
 
@@ -383,6 +434,27 @@ def controller(name):
     return {"type": "AnimatorController",
             "fields": {"defaultState": "Play",
                        "states": [{"name": "Play", "clip": {"asset": "animations/" + name}}]}}
+
+
+def shade():
+    """The night's colour, solid over the upper two thirds and fading out below: what a caption
+    stands on at the top of the screen."""
+    r, g, b = (round(c * 255) for c in NIGHT[:3])
+    colour = f"#{r:02x}{g:02x}{b:02x}"
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="100" '
+            'viewBox="0 0 1000 100">\n'
+            '<defs><linearGradient id="shade" x1="0%" y1="0%" x2="0%" y2="100%">'
+            f'<stop offset="0%" stop-color="{colour}" stop-opacity="1"/>'
+            f'<stop offset="62%" stop-color="{colour}" stop-opacity="1"/>'
+            f'<stop offset="100%" stop-color="{colour}" stop-opacity="0"/>'
+            '</linearGradient></defs>\n'
+            '<rect x="0" y="0" width="1000" height="100" fill="url(#shade)"/>\n</svg>\n')
+
+
+def write_text(rel, text):
+    path = os.path.join(ROOT, rel)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def write(rel, data):
@@ -394,6 +466,7 @@ def write(rel, data):
 
 
 def main():
+    write_text("sprites/UiShade.svg", shade())
     write("templates/screens/PauseSettings.json", pause_settings())
     write("animations/CutsceneIntro.json", cutscene_intro_clip())
     write("animations/CutsceneBuildup.json", cutscene_buildup_clip())

@@ -307,6 +307,8 @@ def write_sprites():
     write("sprites/BandSaw.svg", S.band_saw())
     write("sprites/Planks.svg", S.planks())
     write("sprites/NightSky.svg", S.night_sky())
+    write("sprites/NightSkyStars.svg", S.night_sky(with_moon=False))
+    write("sprites/Moon.svg", S.moon())
     write("sprites/CrateBox.svg", S.crate())
     write("sprites/Chair.svg", S.chair())
     write("sprites/SchoolDesk.svg", S.desk())
@@ -795,6 +797,15 @@ def layer(name, picture, order, sky):
                      for i, x in enumerate((-10, 0, 10))]}
 
 
+def moon_layer():
+    # One moon to a room, moving with the sky but not repeating with it: the sky repeats every
+    # 10 units, as the walls and their windows do, so a moon in every repeat stood in two
+    # windows at once. 12 units into the room's sky it passes the windows 2 to 38 units in.
+    return {"name": "Moon", "components": [{"type": "Parallax", "isSky": True, "Width": 0}],
+            "children": [{"name": "Moon0", "position": [12, 2.25],
+                          "components": [sprite("Moon", -15, "Background")]}]}
+
+
 def write_backgrounds():
     for name, wall in (("Korridoren", "WallCorridor"), ("Klassrum", "WallClassroom"),
                        ("Matsalen", "WallDiningHall"), ("Biblioteket", "WallLibrary"),
@@ -802,10 +813,12 @@ def write_backgrounds():
                        ("Musiksalen", "WallMusic"), ("Slojdsalen", "WallWoodwork")):
         write_json(f"templates/backgrounds/{name}.json", {
             "name": f"{name}Bakgrund", "children": [
-                layer("Sky", "NightSky", -20, True), layer("Wall", wall, -10, False)]})
+                layer("Sky", "NightSkyStars", -20, True), moon_layer(),
+                layer("Wall", wall, -10, False)]})
     # The way out has only the night sky behind it: the hall's wall stands in its chunk.
     write_json("templates/backgrounds/Utgangen.json", {
-        "name": "UtgangenBakgrund", "children": [layer("Sky", "NightSky", -20, True)]})
+        "name": "UtgangenBakgrund", "children": [layer("Sky", "NightSkyStars", -20, True),
+                                                 moon_layer()]})
 
 
 STAIRS = ["TrapphusUpp", "TrapphusNer"]

@@ -1,5 +1,6 @@
 """The school's sprites: flat shapes, rounded corners, an outline a little darker than the fill
 (about 3 % of the sprite's height). 100 pixels per world unit."""
+import math
 
 
 def darker(hex_colour, factor=0.72):
@@ -123,20 +124,53 @@ def wall_layer(wall, trim, window=True, lockers=None, boards=None, extra=""):
     return svg(w, h, body + extra)
 
 
-def night_sky():
-    defs = vgrad("sky", "#0b1428", "#1d2f4f")
-    body = f'<rect x="0" y="0" width="1000" height="950" fill="url(#sky)"/>\n'
+def crescent(cx, cy, r, bite_dx, bite_dy, bite_r, fill):
+    """A crescent moon: the disc of radius `r` less a bite of radius `bite_r` whose centre is
+    `bite_dx`, `bite_dy` away. Drawn as one outline, so the sky shows where the bite is (a dark
+    disc laid over the moon is never quite the sky's colour)."""
+    d = math.hypot(bite_dx, bite_dy)
+    towards = math.atan2(bite_dy, bite_dx)
+    # The two points where the circles cross, seen from each centre.
+    a = math.acos((d * d + r * r - bite_r * bite_r) / (2 * d * r))
+    b = math.acos((d * d + bite_r * bite_r - r * r) / (2 * d * bite_r))
+    p1 = (cx + r * math.cos(towards + a), cy + r * math.sin(towards + a))
+    p2 = (cx + r * math.cos(towards - a), cy + r * math.sin(towards - a))
+    # Round the moon's outer edge away from the bite, back along the bite's edge inside it.
+    outer_large = 1 if 2 * math.pi - 2 * a > math.pi else 0
+    inner_large = 1 if 2 * math.pi - 2 * b > math.pi else 0
+    return (f'<path d="M{p1[0]:.2f} {p1[1]:.2f} A{r} {r} 0 {outer_large} 1 {p2[0]:.2f} {p2[1]:.2f} '
+            f'A{bite_r} {bite_r} 0 {inner_large} 0 {p1[0]:.2f} {p1[1]:.2f} Z" fill="{fill}"/>\n')
+
+
+MOON = "#e8ecf4"
+
+
+def moon():
+    """The moon alone, for a sky that repeats (a moon in every repeat would show twice)."""
+    return svg(110, 110, crescent(52, 58, 46, 20, -12, 40, MOON))
+
+
+def night_sky(with_moon=True):
+    # The sky itself is see-through: the night behind it is the camera's (behind the windows)
+    # or the menu's backdrop.
+    body = ""
     stars = [(60, 80), (210, 40), (330, 120), (470, 60), (590, 150), (720, 50), (860, 110),
              (940, 30), (140, 200), (400, 230), (780, 220), (520, 300)]
     for x, y in stars:
         body += f'<circle cx="{x}" cy="{y}" r="3" fill="#cfd8ee" opacity="0.8"/>\n'
-    body += '<circle cx="700" cy="250" r="46" fill="#e8ecf4"/><circle cx="720" cy="238" r="40" fill="#1a2a48"/>\n'
-    # Roofs of the town far away.
-    body += ('<path d="M0 520 L0 420 L80 420 L120 380 L160 420 L260 420 L260 360 L330 360 '
-             'L330 430 L450 430 L500 390 L550 430 L640 430 L640 370 L700 370 L700 440 L820 440 '
-             'L870 400 L920 440 L1000 440 L1000 520 Z" fill="#14213a" stroke="#0f1a2e" stroke-width="6"/>\n')
-    body += '<rect x="0" y="520" width="1000" height="430" fill="#14213a"/>\n'
-    for x, y in [(280, 380), (300, 400), (660, 390), (90, 440), (520, 450)]:
+    if with_moon:
+        body += crescent(700, 250, 46, 20, -12, 40, MOON)
+    # Roofs of the town far away: filled to the picture's bottom, outlined along the roofs only
+    # (an outline all round would draw lines across the sky and down its sides). Both ends are
+    # at one height, so that the roofs run on where the picture repeats.
+    roofs = ("L40 440 L40 420 L80 420 L120 380 L160 420 L260 420 L260 360 L330 360 L330 430 L450 430 L500 390 "
+             "L550 430 L640 430 L640 370 L700 370 L700 440 L820 440 L870 400 L920 440 L1000 440")
+    body += f'<path d="M0 950 L0 440 {roofs} L1000 950 Z" fill="#14213a"/>\n'
+    body += (f'<path d="M-10 440 L0 440 {roofs} L1010 440" fill="none" stroke="#0f1a2e" '
+             f'stroke-width="6" stroke-linejoin="round"/>\n')
+    # Lit windows, none low in the middle: on a wide screen that is where the cutscenes' hint
+    # stands.
+    for x, y in [(280, 380), (300, 400), (660, 390), (90, 440), (515, 405)]:
         body += f'<rect x="{x}" y="{y}" width="12" height="14" rx="2" fill="#c9a95a" opacity="0.7"/>\n'
     return svg(1000, 950, body)
 
@@ -632,17 +666,18 @@ def gas_leak():
 
 
 def school_exterior(burnt=False):
-    """The school seen from the schoolyard at night, 16 units wide and 8 high: two storeys of
+    """The school seen from the schoolyard at night, 19.2 units wide and 8 high: two storeys of
     windows, the entrance with its clock, a flagpole and two trees. Burnt, the same building with
     black window holes, soot above them, a broken roof with embers and smoke rising from it."""
     wall, trim, roof = ("#3c4a57", "#52626f", "#26313c") if not burnt else \
         ("#2b3036", "#3a4046", "#1a1d21")
     defs = vgrad("glass", "#1d3554", "#2f5072")
     defs += rgrad("ember", [(0, "#ffd27a", 0.95), (45, "#ff7a2a", 0.7), (100, "#c0301a", 0)])
+    # The schoolyard reaches past the trees, its ends rounded off, so that neither the trees
+    # nor the ground end in a straight cut.
+    ground = ('<rect x="24" y="700" width="1872" height="100" rx="40" fill="#1a232d"/>\n'
+              '<rect x="64" y="700" width="1792" height="10" fill="#222d38"/>\n')
     body = ""
-    # The ground and the schoolyard's asphalt.
-    body += '<rect x="0" y="700" width="1600" height="100" fill="#1a232d"/>\n'
-    body += '<rect x="0" y="700" width="1600" height="10" fill="#222d38"/>\n'
     # The building: two wings under one roof, and a higher middle with the entrance in front.
     body += box(120, 250, 1360, 460, wall, r=10)
     if not burnt:
@@ -715,7 +750,8 @@ def school_exterior(burnt=False):
                          f'opacity="{0.5 - k * 0.08:.2f}"/>\n')
         for x, y in ((380, 214), (560, 206), (760, 140), (930, 132), (1110, 190), (1250, 232)):
             body += f'<ellipse cx="{x}" cy="{y}" rx="34" ry="14" fill="url(#ember)"/>\n'
-    return svg(1600, 800, body, defs)
+    # The building was drawn on 1600 wide; the yard adds 160 on either side.
+    return svg(1920, 800, ground + f'<g transform="translate(160 0)">\n{body}</g>\n', defs)
 
 
 # ---- the rooms further in ----------------------------------------------------------------------
