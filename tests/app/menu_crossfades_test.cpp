@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "menu_screens.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/controls/button.h"
+#include "platform/controls/image.h"
+#include "platform/controls/ui_layout.h"
 
 namespace ember::testing_app {
 namespace {

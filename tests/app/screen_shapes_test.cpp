@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menu_screens.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/controls/ui_layout.h"
 #include "text_ink.h"
 
 namespace ember::testing_app {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/text_layout.h"
+#include "platform/controls/ui_layout.h"
 #include "platform/render/font_cache.h"
 #include "platform/render/text.h"
-#include "platform/ui/text_layout.h"
-#include "platform/ui/ui_layout.h"
 
 namespace ember::testing_app {
 
