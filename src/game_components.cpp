@@ -103,12 +103,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   EMBER_METHOD(Menus, OnClickedPauseSettings);
   registry.Add<PauseSettings>();
   EMBER_METHOD(PauseSettings, OnClickedClose);
+  EMBER_METHOD(PauseSettings, OnClickedEndRound);
   RegisterDataAsset<PriceTableItem>();
   registry.Add<RecordText>();
   registry.Add<UIHud>();
   EMBER_METHOD(UIHud, OnPauseButtonPressed);
   registry.Add<UIResult>();
   EMBER_METHOD(UIResult, ContinueButtonClicked);
+  EMBER_METHOD(UIResult, PlayAgainButtonClicked);
 }
 
 }  // namespace ember

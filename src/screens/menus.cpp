@@ -59,6 +59,10 @@ void Menus::Start() {
   UpdateSchool();
 }
 
+void Menus::Update() {
+  keys_.Update(*this);
+}
+
 void Menus::OnDestroy() {
   if (Instance == this) Instance.Reset();
 }
@@ -111,6 +115,16 @@ void Menus::StartIntroCutscene() {
 
 void Menus::PlayGameWithoutCutscene() {
   Sounds::Play("Click");
+  LoadAndPlay();
+}
+
+void Menus::PlayAgain() {
+  Level* level = Level::Instance.Get();
+  if (!level) return;
+  // What Continue does to the menu, kept for when the player goes back there.
+  level->SetRunning(false);
+  IsSchoolBurnt = true;
+  UpdateSchool();
   LoadAndPlay();
 }
 
@@ -186,21 +200,32 @@ void Menus::OnClickedPauseSettings() {
 }
 
 void Menus::ShowPauseSettings(const std::function<void()>& closeCallback) {
+  ShowPauseSettings(closeCallback, nullptr);
+}
+
+void Menus::ShowPauseSettings(const std::function<void()>& closeCallback,
+                              const std::function<void()>& endRoundCallback) {
   View* panel = viewGroup ? viewGroup->GetViewByName("PauseSettings") : nullptr;
   if (!panel) return;
-  panel->SetVisibility(true);
   PauseSettings* settings = panel->gameObject()->GetComponent<PauseSettings>();
+  if (settings) settings->ShowEndRound(endRoundCallback != nullptr);
+  panel->SetVisibility(true);
   if (!settings) return;
-  // Each opening brings its own close handler, which goes again at the panel's next close.
-  auto slot = pauseClosed_.emplace(pauseClosed_.end());
+  // Each opening brings its own handlers, which go again at the panel's next close.
+  auto slot = pauseOpenings_.emplace(pauseOpenings_.end());
   Ref<View> view(panel);
-  *slot = settings->SubscribeClickedClose([this, slot, view, closeCallback] {
+  auto closeWith = [this, slot, view](const std::function<void()>& then) {
     if (view) view->SetVisibility(false);
-    // Detaching destroys this closure: keep what is still needed first.
-    std::function<void()> callback = closeCallback;
-    pauseClosed_.erase(slot);
+    // Detaching destroys the closures: keep what is still needed first.
+    std::function<void()> callback = then;
+    pauseOpenings_.erase(slot);
     if (callback) callback();
-  });
+  };
+  slot->closed =
+      settings->SubscribeClickedClose([closeWith, closeCallback] { closeWith(closeCallback); });
+  if (endRoundCallback)
+    slot->endRound = settings->SubscribeClickedEndRound(
+        [closeWith, endRoundCallback] { closeWith(endRoundCallback); });
 }
 
 }  // namespace ember

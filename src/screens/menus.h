@@ -16,6 +16,7 @@
 #include "platform/objects/behaviour.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
+#include "screens/menu_keys.h"
 #include "screens/round_screens.h"
 
 namespace ember {
@@ -52,11 +53,15 @@ class Menus final : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   void PlayGame();
   // Skips the intro cutscene: straight to loading (or restarting) the round.
   void PlayGameWithoutCutscene();
+  // The result screen's "Spela igen": the next round at once, in the state Continue and then
+  // Play would leave (the school burnt behind it), without the menu and the cutscene.
+  void PlayAgain();
   void RepairSchool();
   // The intro's end and the result screen's Continue.
   void GotoMainMenu();
@@ -64,6 +69,10 @@ class Menus final : public Behaviour {
   // Shows the pause panel over the present view; `closeCallback`, when given, runs once when
   // the panel is closed.
   void ShowPauseSettings(const std::function<void()>& closeCallback);
+  // As above; with an `endRoundCallback` the panel also offers "Avsluta rundan", which closes
+  // it (without the close callback) and then calls that once.
+  void ShowPauseSettings(const std::function<void()>& closeCallback,
+                         const std::function<void()>& endRoundCallback);
 
   bool hasSeenCutscene() const { return hasSeenCutscene_; }
   bool isLoading() const { return loadId_.has_value(); }
@@ -80,10 +89,15 @@ class Menus final : public Behaviour {
   Subscription mainHidden_;
   Subscription cutsceneDone_;
   Subscription rebuildDone_;
-  std::list<Subscription> pauseClosed_;  // one per opening not yet closed
+  struct PanelOpening {
+    Subscription closed;
+    Subscription endRound;
+  };
+  std::list<PanelOpening> pauseOpenings_;  // one per opening not yet closed
   std::shared_ptr<AsyncOperation> loadOperation_;
   Subscription loadSubscription_;
   RoundScreens roundScreens_;  // the HUD and the result screen reading the round
+  MenuKeys keys_;
 };
 
 }  // namespace ember

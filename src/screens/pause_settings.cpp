@@ -144,4 +144,21 @@ void PauseSettings::OnClickedClose() {
   ClickedCloseEvent.Invoke();
 }
 
+void PauseSettings::OnClickedEndRound() {
+  Sounds::Play("Click");
+  ClickedEndRoundEvent.Invoke();
+}
+
+void PauseSettings::ShowEndRound(bool shown) {
+  GameObject* end = endRoundButton.Get();
+  if (!end) return;
+  end->SetActive(shown);
+  RectTransform* close = closeButton.Get();
+  RectTransform* endRect = end->GetComponent<RectTransform>();
+  if (!close || !endRect) return;
+  Vector2 at = close->anchoredPosition;
+  at.x = shown ? -endRect->anchoredPosition.x : 0;
+  close->anchoredPosition = at;
+}
+
 }  // namespace ember

@@ -3,15 +3,18 @@
 // open panel is stored and applied at once (volumes to the mixer in decibels, battery saving as
 // a frame-rate cap, the quality name as the render quality level, and the two ways of playing:
 // without holding, and with or without camera shake); there is no confirm or cancel. The close
-// button raises ClickedCloseEvent for whoever opened the panel.
+// button raises ClickedCloseEvent for whoever opened the panel; opened during a round, the
+// panel also offers "Avsluta rundan" beside it, which raises ClickedEndRoundEvent.
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "platform/controls/rect_transform.h"
 #include "platform/controls/slider.h"
 #include "platform/controls/toggle.h"
 #include "platform/engine/event.h"
 #include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
 
 namespace ember {
@@ -31,6 +34,10 @@ class PauseSettings final : public Behaviour {
   Ref<Toggle> qualityLow;
   Ref<Toggle> playWithoutHolding;  // on = a tap switches lifting on and off
   Ref<Toggle> cameraShake;         // on = the camera may shake
+  // "Avsluta rundan", shown only when the opener offers it; "Stäng" steps aside for it, to the
+  // mirror of its place.
+  Ref<GameObject> endRoundButton;
+  Ref<RectTransform> closeButton;
   // The mixer whose "MusicVolume" and "SfxVolume" take the volumes; the game's mixer when unset.
   AudioMixer* mixer = nullptr;
 
@@ -47,6 +54,8 @@ class PauseSettings final : public Behaviour {
     v("qualityLow", qualityLow);
     v("playWithoutHolding", playWithoutHolding);
     v("cameraShake", cameraShake);
+    v("endRoundButton", endRoundButton);
+    v("closeButton", closeButton);
   }
 
   // Applies the stored settings to the game; the menu calls it when it starts.
@@ -59,6 +68,14 @@ class PauseSettings final : public Behaviour {
     return ClickedCloseEvent.Subscribe(std::move(listener));
   }
   bool HasCloseListeners() const { return ClickedCloseEvent.HasListeners(); }
+  // The end-round button's click (bound in the panel's data).
+  void OnClickedEndRound();
+  Event<> ClickedEndRoundEvent;
+  [[nodiscard]] Subscription SubscribeClickedEndRound(std::function<void()> listener) {
+    return ClickedEndRoundEvent.Subscribe(std::move(listener));
+  }
+  // Shows or hides "Avsluta rundan" for the next opening.
+  void ShowEndRound(bool shown);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -5,6 +5,7 @@
 #include "core/component_extensions.h"
 #include "core/delayed_action.h"
 #include "core/sounds.h"
+#include "flow/level.h"
 #include "platform/animation/animator.h"
 #include "platform/controls/image.h"
 #include "platform/data/component_registry.h"
@@ -104,9 +105,13 @@ void UIHud::OnPauseButtonPressed() {
   Time::SetTimeScale(0);
   if (Menus* menus = Menus::Instance.Get()) {
     Ref<UIHud> self(this);
-    menus->ShowPauseSettings([self] {
-      if (self) self->OnClosePauseMenu();
-    });
+    menus->ShowPauseSettings(
+        [self] {
+          if (self) self->OnClosePauseMenu();
+        },
+        [self] {
+          if (self) self->OnEndRoundFromPause();
+        });
   }
   Sounds::PlayGroup({}, "Music", kMusicFadeSeconds);
 }
@@ -123,6 +128,13 @@ void UIHud::OnClosePauseMenu() {
     Time::SetTimeScale(1);
     Sounds::PlayGroup({"Music (1)"}, "Music", kMusicFadeSeconds);
   });
+}
+
+void UIHud::OnEndRoundFromPause() {
+  isResuming_ = false;
+  // The fire burns on behind the result screen, on game time.
+  Time::SetTimeScale(1);
+  if (Level* level = Level::Instance.Get()) level->Finish(false);
 }
 
 }  // namespace ember

@@ -67,7 +67,7 @@ class UIHud final : public Behaviour {
   void SetBoostAmountPercent(float percent);
   // The run has ended: the badge and the room name go, the room counts start again.
   void OnFinish();
-  // Bound to the pause button.
+  // Bound to the pause button; Escape, P, back and a lost window focus press it too.
   void OnPauseButtonPressed();
 
   bool IsShowingBoost() const { return isShowingBoost_; }
@@ -78,6 +78,8 @@ class UIHud final : public Behaviour {
  private:
   // The pause settings' close callback.
   void OnClosePauseMenu();
+  // The pause panel's "Avsluta rundan": play goes on at once and the round ends as if caught.
+  void OnEndRoundFromPause();
   void SetBoostObjects(bool ready);
 };
 

@@ -69,14 +69,26 @@ std::vector<const PriceTableItem*> UIResult::PriceItems() const {
   return table;
 }
 
-void UIResult::ContinueButtonClicked() {
-  Sounds::Play("Click");
-  // The fire behind the result stops at once and the wall goes back to wait at its start.
+void UIResult::StopFire() {
   if (FireSystem* fire = FireSystem::Instance.Get()) {
     fire->Clear();
     fire->SetRunning(false);
     if (FireWall* wall = FireWall::InstanceIn(fire->gameObject()->scene())) wall->OnRestart();
   }
+}
+
+void UIResult::PlayAgainButtonClicked() {
+  Sounds::Play("Click");
+  StopFire();
+  if (Menus* menus = Menus::Instance.Get())
+    menus->PlayAgain();
+  else if (Level* level = Level::Instance.Get())
+    level->Restart();
+}
+
+void UIResult::ContinueButtonClicked() {
+  Sounds::Play("Click");
+  StopFire();
   if (Menus* menus = Menus::Instance.Get()) {
     menus->GotoMainMenu();
   } else if (Level* level = Level::Instance.Get()) {

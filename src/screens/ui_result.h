@@ -62,6 +62,8 @@ class UIResult final : public Behaviour {
   void ClearResult(bool instant);
   // Bound to the continue button.
   void ContinueButtonClicked();
+  // Bound to "Spela igen": the next round at once, without the menu.
+  void PlayAgainButtonClicked();
   // The price table's items, as ComposeResult takes them.
   std::vector<const PriceTableItem*> PriceItems() const;
 
@@ -71,6 +73,10 @@ class UIResult final : public Behaviour {
   const std::optional<ResultTexts>& ShownTexts() const { return shown_; }
 
   void Awake() override;
+
+ private:
+  // The fire behind the result stops at once and the wall goes back to wait at its start.
+  static void StopFire();
 };
 
 }  // namespace ember

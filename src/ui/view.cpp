@@ -3,6 +3,7 @@
 #include "core/sounds.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_system.h"
+#include "platform/controls/canvas_group.h"
 #include "platform/data/component_registry.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -35,8 +36,16 @@ void View::SetAnimatorsAlwaysAnimate(bool always) const {
         always ? AnimatorCullingMode::AlwaysAnimate : AnimatorCullingMode::CullCompletely;
 }
 
+void View::SetInteractable(bool interactable) {
+  CanvasGroup* group = gameObject()->GetComponent<CanvasGroup>();
+  if (!group && interactable) return;
+  if (!group) group = gameObject()->AddComponent<CanvasGroup>();
+  group->interactable = interactable;
+}
+
 void View::SetVisibilityInstant(bool visible) {
   wantedVisibility_ = visible;
+  SetInteractable(visible);
   gameObject()->SetActive(visible);
   if (visible) {
     for (Transition* t : TransitionsBelow()) t->TransitionInstant(Transition::State::Show);
@@ -54,6 +63,8 @@ void View::SetVisibility(bool visible, bool backwards) {
     if (!wasActive) gameObject()->SetActive(true);
     Show(backwards);
   } else if (wasActive) {
+    // A leaving screen takes no more presses, from the pointer or the keys.
+    SetInteractable(false);
     const std::string goal = backwards ? "Enter" : "Leave";
     // The hide completes with the first transition that gets there; a view whose elements
     // cannot leave (no such state, switched off) hides at once rather than staying up.
@@ -76,6 +87,7 @@ void View::SetVisibility(bool visible, bool backwards) {
 
 void View::Show(bool backwards) {
   if (debug) Debug::Log("Show " + gameObject()->name);
+  SetInteractable(true);
   const Transition::State entry = backwards ? Transition::State::Leave : Transition::State::Enter;
   for (Transition* t : TransitionsBelow())
     t->TransitionFromTo(entry, Transition::State::Show, TransitionDuration);

@@ -51,6 +51,8 @@ class View : public Component {
   bool wantedVisibility() const { return wantedVisibility_; }
 
  private:
+  // Whether the screen's controls take presses (a CanvasGroup on the view, made when needed).
+  void SetInteractable(bool interactable);
   void Show(bool backwards);
   void Hide();
   void HideIfWanted();

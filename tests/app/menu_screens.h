@@ -29,6 +29,7 @@
 #include "platform/scenes/scene_manager.h"
 #include "screens/destruction_cost.h"
 #include "screens/menus.h"
+#include "screens/pause_settings.h"
 #include "screens/ui_hud.h"
 #include "screens/ui_result.h"
 #include "ui/transition.h"
@@ -102,6 +103,16 @@ class MenuScreens : public ::testing::Test {
     ASSERT_TRUE(view) << name;
     view->SetVisibilityInstant(true);
     RunSeconds(seconds);
+  }
+
+  // The pause panel as the main menu opens it ("Stäng"), or a round ("Stäng", "Avsluta rundan").
+  void ShowPausePanel(bool duringRound) {
+    View* view = ViewNamed("PauseSettings");
+    ASSERT_TRUE(view);
+    PauseSettings* panel = view->gameObject()->GetComponent<PauseSettings>();
+    ASSERT_TRUE(panel);
+    panel->ShowEndRound(duringRound);
+    ShowAlone("PauseSettings", 0.5);
   }
 
   // The main menu of the intact school ("Spela") or of the burnt one ("Bygg upp skolan igen").

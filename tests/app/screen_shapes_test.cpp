@@ -112,7 +112,8 @@ TEST_P(ScreenShapes, NoTextOverlapsAnotherOrIsCut) {
       {"the HUD at 1000 m", "Hud", [this] { ShowHudFarIn(false); }},
       {"the HUD at 1000 m with the boost ready", "Hud", [this] { ShowHudFarIn(true); }},
       {"the result of a long round", "Result", [this] { ShowLongResult(); }},
-      {"the pause panel", "PauseSettings", [this] { ShowAlone("PauseSettings", 0.5); }},
+      {"the pause panel", "PauseSettings", [this] { ShowPausePanel(false); }},
+      {"the pause panel of a round", "PauseSettings", [this] { ShowPausePanel(true); }},
   };
   for (const ScreenCase& c : cases) {
     c.show();

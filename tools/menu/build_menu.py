@@ -82,14 +82,17 @@ def call(target, component, method):
     return {"target": {"ref": target}, "component": component, "method": method}
 
 
-def button(name, label, pos, size, color, extra_components=(), calls=(), anchor=(0.5, 0.5)):
+def button(name, label, pos, size, color, extra_components=(), calls=(), anchor=(0.5, 0.5),
+           default=False):
     """A button placed at `pos` from its `anchor` (the middle of its parent unless given; a
-    corner keeps it on screen on every window shape)."""
+    corner keeps it on screen on every window shape). The `default` one of a screen is what
+    Enter or Space press while no control has the focus."""
+    b = {"type": "Button", "targetGraphic": {"ref": "."}, "onClickCalls": list(calls)}
+    if default:
+        b["isDefault"] = True
     return {"name": name,
             "components": [rect(anchor, anchor, anchor, pos, size),
-                           image("UiRounded", color, sliced=True),
-                           {"type": "Button", "targetGraphic": {"ref": "."},
-                            "onClickCalls": list(calls)}]
+                           image("UiRounded", color, sliced=True), b]
             + list(extra_components),
             "children": [{"name": "Label",
                           "components": [stretch(), text(label, 40, TEXT, bold=True)]}]}
@@ -175,9 +178,10 @@ def main_menu():
                "components": [centred((0, -400), (640, 110))]
                + slide((0, -400), (0, -80), (0, -80), (0, -200), 0.05),
                "children": [button("PlayButton", "Spela", (0, 0), (420, 110), PLAY,
-                                   calls=[call("/Menu", "Menus", "PlayGame")]),
+                                   calls=[call("/Menu", "Menus", "PlayGame")], default=True),
                             button("RepairButton", "Bygg upp skolan igen", (0, 0), (640, 110),
-                                   PLAY, calls=[call("/Menu", "Menus", "RepairSchool")])]}
+                                   PLAY, calls=[call("/Menu", "Menus", "RepairSchool")],
+                                   default=True)]}
     # In the top-left corner of every window shape, a tall phone's included.
     settings = button("SettingsButton", "Inställningar", (40, -45), (380, 90), BUTTON,
                       slide((40, -45), (-80, 0), (-80, 0), (-200, 0), 0.1),
@@ -358,8 +362,14 @@ def pause_settings():
                  toggle("QualityMedium", "Mellan", (-140, -580), "QualityGroup"),
                  toggle("QualityLow", "Låg", (140, -580), "QualityGroup"),
                  {"name": "QualityGroup", "components": [{"type": "ToggleGroup"}]},
+                 # "Stäng" stands in the middle; opened during a round it steps to the left and
+                 # "Avsluta rundan" shows at its right.
                  button("Close", "Stäng", (0, -340), (360, 100), PLAY,
-                        calls=[call("/PauseSettings", "PauseSettings", "OnClickedClose")])]}
+                        calls=[call("/PauseSettings", "PauseSettings", "OnClickedClose")],
+                        default=True),
+                 dict(button("EndRound", "Avsluta rundan", (210, -340), (380, 100), BUTTON,
+                             calls=[call("/PauseSettings", "PauseSettings",
+                                         "OnClickedEndRound")]), active=False)]}
     return {"name": "PauseSettings",
             "components": [stretch(), {"type": "View"},
                            {"type": "PauseSettings",
@@ -372,7 +382,9 @@ def pause_settings():
                             "qualityMedium": {"ref": "Panel/QualityMedium"},
                             "qualityLow": {"ref": "Panel/QualityLow"},
                             "playWithoutHolding": {"ref": "Panel/PlayWithoutHolding"},
-                            "cameraShake": {"ref": "Panel/CameraShake"}}]
+                            "cameraShake": {"ref": "Panel/CameraShake"},
+                            "endRoundButton": {"ref": "Panel/EndRound"},
+                            "closeButton": {"ref": "Panel/Close"}}]
             + fade(),
             "children": [{"name": "Dim", "components": [stretch(),
                                                         image(color=(0.02, 0.03, 0.06, 0.75))]},

@@ -66,7 +66,7 @@ const UiLayout& EventSystem::Layout() const {
   return layout_;
 }
 
-const UiNode* EventSystem::TopTargetAt(const UiLayout& layout, Vector2 pixel) const {
+const UiNode* EventSystem::TopTargetAt(const UiLayout& layout, Vector2 pixel) {
   const auto& nodes = layout.nodes();
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     if (it->rect.Contains(pixel) && IsTarget(*it)) return &*it;
@@ -114,10 +114,20 @@ std::vector<Selectable*> EventSystem::FocusOrderIn(const UiLayout& layout) {
   std::vector<Selectable*> order;
   for (const UiNode& node : layout.nodes()) {
     if (!node.interactable || !node.blocksRaycasts) continue;
+    // A control under another screen (the pause panel's dim over the HUD) is out of reach.
+    const UiNode* top = TopTargetAt(layout, Centre(node.rect));
+    Selectable* reached = top ? top->object->GetComponentInParent<Selectable>() : nullptr;
     for (Selectable* s : node.object->GetComponents<Selectable>())
-      if (s->IsInteractable()) order.push_back(s);
+      if (s == reached && s->IsInteractable()) order.push_back(s);
   }
   return order;
+}
+
+Selectable* EventSystem::DefaultControl() const {
+  std::vector<Selectable*> order = FocusOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if ((*it)->isDefault) return *it;
+  return nullptr;
 }
 
 PointerEvent EventSystem::EventFor(const Selectable& control, Vector2 pixel) const {
@@ -178,7 +188,7 @@ void EventSystem::HandlePointer() {
 
 void EventSystem::HandleKeys() {
   if (!Input::GetKey(KeyCode::Space) && !Input::GetKeyUp(KeyCode::Space)) spaceOnUi_ = false;
-  if (Input::GetKeyDown(KeyCode::Escape)) OnBack.Invoke();
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Back)) OnBack.Invoke();
 
   // A control that went away (its screen hidden, switched off) loses the focus.
   if (Selectable* f = focused_.Get()) {
@@ -190,8 +200,10 @@ void EventSystem::HandleKeys() {
   Selectable* f = focused_.Get();
   if (!f) {
     heldArrow_ = KeyCode::None;
+    PressDefaultControl();
     return;
   }
+  settledDefault_ = nullptr;
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) {
     if (Input::GetKeyDown(KeyCode::Space)) spaceOnUi_ = true;
     f->OnSubmit();
@@ -238,6 +250,21 @@ void EventSystem::HandleKeys() {
   }
 }
 
+void EventSystem::PressDefaultControl() {
+  // Only a screen at rest takes the key: a tap meant for the flame as the result screen slides
+  // in must not press its button.
+  Selectable* obvious = DefaultControl();
+  const UiNode* node = obvious ? Layout().Find(obvious->gameObject()) : nullptr;
+  const Rect at = node ? node->rect : Rect{};
+  const bool settled = obvious && obvious == settledDefault_.Get() && at == settledRect_;
+  settledDefault_ = obvious;
+  settledRect_ = at;
+  if (!settled) return;
+  if (!Input::GetKeyDown(KeyCode::Return) && !Input::GetKeyDown(KeyCode::Space)) return;
+  if (Input::GetKeyDown(KeyCode::Space)) spaceOnUi_ = true;
+  obvious->OnSubmit();
+}
+
 void EventSystem::MoveFocus(int step) {
   std::vector<Selectable*> order = FocusOrder();
   if (order.empty()) {
@@ -246,7 +273,8 @@ void EventSystem::MoveFocus(int step) {
   }
   auto at = std::find(order.begin(), order.end(), focused_.Get());
   if (at == order.end()) {
-    focused_ = step >= 0 ? order.front() : order.back();
+    Selectable* obvious = DefaultControl();
+    focused_ = obvious ? obvious : step >= 0 ? order.front() : order.back();
     return;
   }
   auto n = static_cast<std::ptrdiff_t>(order.size());

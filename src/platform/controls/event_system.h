@@ -11,12 +11,15 @@
 // press that began on the game stays the game's when it slides onto a button.
 //
 // Keyboard: Tab moves the focus to the next interactable control of the shown screens, in
-// drawing order, wrapping around; once a control has the focus, the arrow keys move it to the
-// nearest control that way (Left/Right step a focused slider instead). The arrows alone never
-// start the focus, since the game steers with them. The focused control is outlined. Enter or
-// Space press it; Escape raises OnBack. While a control has the keyboard focus, Space presses
-// that control and is not the game's press (IsKeyboardCaptured) until it is released, even when
-// the press hid the control. Any pointer press drops the focus, so does hiding its control.
+// drawing order, wrapping around, starting at the default control (Selectable::isDefault); a
+// control that another screen covers (the pointer could not reach its middle) is left out; once a
+// control has the focus, the arrow keys move it to the nearest control that way (Left/Right step a
+// focused slider instead). The arrows alone never start the focus, since the game steers with them.
+// The focused control is outlined. Enter or Space press it, or the topmost default control while
+// nothing has the focus; Escape (or a phone's back gesture) raises OnBack. While a control has the
+// keyboard focus, Space presses that control and is not the game's press (IsKeyboardCaptured) until
+// it is released, even when the press hid the control. Any pointer press drops the focus, so does
+// hiding its control.
 #include <vector>
 
 #include "platform/controls/selectable.h"
@@ -59,8 +62,11 @@ class EventSystem final : public Behaviour {
   Selectable* ControlAt(Vector2 pixel) const;
   // Whether anything of the UI (a control or a raycast-target image) takes a press at the pixel.
   bool BlocksPointerAt(Vector2 pixel) const;
-  // Every interactable control of the shown screens in drawing order (keyboard focus order).
+  // Every interactable control of the shown screens that nothing covers, in drawing order
+  // (keyboard focus order).
   std::vector<Selectable*> FocusOrder() const;
+  // The topmost default control of FocusOrder (null when there is none).
+  Selectable* DefaultControl() const;
 
   template <class V>
   void Fields(V& v) {
@@ -74,12 +80,14 @@ class EventSystem final : public Behaviour {
   void HandleKeys();
   // Tab order: the next (or previous) control, wrapping around.
   void MoveFocus(int step);
+  // Enter or Space with nothing focused: the default control, once it has stood still a frame.
+  void PressDefaultControl();
   // Arrow keys: the nearest control that way on the screen (y down), else the next in order.
   void Navigate(Vector2 direction);
   // Laid out for the Screen now (screens are shown and hidden at any moment).
   const UiLayout& Layout() const;
   static std::vector<Selectable*> FocusOrderIn(const UiLayout& layout);
-  const UiNode* TopTargetAt(const UiLayout& layout, Vector2 pixel) const;
+  static const UiNode* TopTargetAt(const UiLayout& layout, Vector2 pixel);
   PointerEvent EventFor(const Selectable& control, Vector2 pixel) const;
 
   mutable UiLayout layout_;
@@ -93,6 +101,8 @@ class EventSystem final : public Behaviour {
                              // control and is still held
   mutable int pressCheckFrame_ = -1;
   mutable bool pressCheckResult_ = false;
+  Ref<Selectable> settledDefault_;  // the default control of the last frame, and where it lay
+  Rect settledRect_;
   KeyCode heldArrow_ = KeyCode::None;
   float arrowTimer_ = 0;
 };

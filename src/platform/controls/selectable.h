@@ -34,6 +34,9 @@ struct ColorBlock {
 class Selectable : public Behaviour {
  public:
   bool interactable = true;
+  // The screen's obvious control: Enter or Space press it while no control has the focus, and
+  // Tab starts from it.
+  bool isDefault = false;
   Ref<Image> targetGraphic;
   ColorBlock colors;
 
@@ -63,6 +66,7 @@ class Selectable : public Behaviour {
   void Fields(V& v) {
     Behaviour::Fields(v);
     v("interactable", interactable);
+    v("isDefault", isDefault);
     v("targetGraphic", targetGraphic);
     v("colors", colors);
   }

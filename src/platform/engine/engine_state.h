@@ -23,6 +23,7 @@ struct ScreenState {
   int width = kDefaultWidth;
   int height = kDefaultHeight;
   bool fullscreen = false;
+  bool cursorVisible = true;
 };
 
 // The chosen quality level and vsync (QualitySettings): a new engine starts at "Ultra" with

@@ -23,6 +23,7 @@ enum class KeyCode {
   P,
   F3,
   F11,
+  Back,  // a phone's back gesture
   Count
 };
 
@@ -31,6 +32,8 @@ struct InputState {
   bool mouseButton0 = false;
   int touchCount = 0;
   Vector2 mousePosition{};  // pixels, origin at the top left of the window
+  // The window has the keyboard's focus and is not minimised (the app is in the foreground).
+  bool focused = true;
 };
 
 class InputSource {

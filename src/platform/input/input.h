@@ -16,6 +16,7 @@ class ScriptedInput final : public InputSource {
   void SetMouseButton0(bool held) { state_.mouseButton0 = held; }
   void SetTouchCount(int count) { state_.touchCount = count < 0 ? 0 : count; }
   void SetMousePosition(Vector2 p) { state_.mousePosition = p; }
+  void SetFocused(bool focused) { state_.focused = focused; }
   void ReleaseAll() { state_ = InputState{}; }
   const InputState& state() const { return state_; }
 
@@ -47,6 +48,13 @@ class Input {
   }
   static int touchCount() { return state().current.touchCount; }
   static Vector2 mousePosition() { return state().current.mousePosition; }
+  // Whether the window has the focus (not minimised, not behind another window or app).
+  static bool windowFocused() { return state().current.focused; }
+  // The window lost the focus since the last frame.
+  static bool GetFocusLost() {
+    const InputFrames& s = state();
+    return !s.current.focused && s.previous.focused;
+  }
 
  private:
   static bool Held(const InputState& s, KeyCode key) {

@@ -26,6 +26,8 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
       return KeyCode::Tab;
     case SDLK_p:
       return KeyCode::P;
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
     case SDLK_F3:
       return KeyCode::F3;
     case SDLK_F11:
@@ -81,11 +83,27 @@ void SdlInput::Handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       // Keys and fingers released while the window was away would stay held forever.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touch_.ReleaseAll();
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          touch_.ReleaseAll();
+          touch_.SetFocused(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          touch_.SetFocused(true);
+          break;
+        default:
+          break;
+      }
       if (onWindowEvent) onWindowEvent(e);
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       touch_.ReleaseAll();
+      touch_.SetFocused(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      touch_.SetFocused(true);
       break;
     default:
       break;

@@ -44,6 +44,13 @@ class TouchInput {
     TakePresses();
   }
 
+  // Whether the window has the focus; a focus lost and found again between two frames still
+  // shows as lost for one frame, so that a quick switch away is noticed.
+  void SetFocused(bool focused) {
+    focused_ = focused;
+    if (!focused) lostFocus_ = true;
+  }
+
   int touchCount() const { return static_cast<int>(fingers_.size()); }
   // This frame's state: what is held, and what was pressed since the last frame.
   void Fill(InputState& state) const {
@@ -54,6 +61,7 @@ class TouchInput {
     state.touchCount = touches;
     state.mouseButton0 = mouseHeld_ || mousePressed_ || touches > 0;
     state.mousePosition = lastPointer_;
+    state.focused = focused_ && !lostFocus_;
   }
   // Fills the frame's state and starts the next frame's presses afresh.
   void TakeFrame(InputState& state) {
@@ -66,6 +74,7 @@ class TouchInput {
     pressed_.reset();
     mousePressed_ = false;
     tapped_.clear();
+    lostFocus_ = false;
   }
 
   std::vector<std::int64_t> fingers_;
@@ -75,6 +84,8 @@ class TouchInput {
   std::bitset<static_cast<std::size_t>(KeyCode::Count)> keys_;
   std::bitset<static_cast<std::size_t>(KeyCode::Count)> pressed_;  // since the last frame
   Vector2 lastPointer_{};
+  bool focused_ = true;
+  bool lostFocus_ = false;  // since the last frame
 };
 
 }  // namespace ember

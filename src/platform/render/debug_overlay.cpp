@@ -84,17 +84,20 @@ std::string DebugOverlay::FillText(const RenderStats& stats) {
   return text;
 }
 
+// The lines stand at the bottom left, where the HUD keeps nothing: its top row holds the
+// distance and the room.
 void DebugOverlay::DrawFrameTime(const RenderStats& stats) {
-  int bottom = DrawLine(FrameTimeText(stats, Time::unscaledDeltaTime()), 4);
-  DrawLine(FillText(stats), bottom);
-}
-
-int DebugOverlay::DrawLine(const std::string& text, int top) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   TTF_Font* font = fonts_.Font("DejaVu Sans Mono", false, h > 0 ? std::max(12, h / 48) : 14);
+  int top = DrawLine(font, FillText(stats), h - 4, true);
+  DrawLine(font, FrameTimeText(stats, Time::unscaledDeltaTime()), top, true);
+}
+
+int DebugOverlay::DrawLine(TTF_Font* font, const std::string& text, int edge, bool upwards) {
   const TextLinePicture* line = fonts_.Line(font, text);
-  if (!line) return top;
+  if (!line) return edge;
+  int top = upwards ? edge - line->height - 4 : edge;
   SDL_Rect back{4, top, line->width + 8, line->height + 4};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
@@ -103,7 +106,7 @@ int DebugOverlay::DrawLine(const std::string& text, int top) {
   SDL_SetTextureColorMod(line->texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(line->texture, 255);
   SDL_RenderCopy(renderer_, line->texture, nullptr, &dst);
-  return back.y + back.h;
+  return upwards ? back.y : back.y + back.h;
 }
 
 }  // namespace ember

@@ -9,6 +9,8 @@
 
 #include "platform/render/view_mapping.h"
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace ember {
 
 class FontCache;
@@ -35,7 +37,8 @@ class DebugOverlay {
   void DrawLines(const ViewMapping& mapping, SDL_Rect viewport);
   void DrawFrameTime(const RenderStats& stats);
   // One line of white text on a dark band at the top left; returns the band's bottom.
-  int DrawLine(const std::string& text, int top);
+  // One line on a dark band from `edge` down (or up to it); returns the band's far edge.
+  int DrawLine(TTF_Font* font, const std::string& text, int edge, bool upwards);
 
   SDL_Renderer* renderer_;
   FontCache& fonts_;

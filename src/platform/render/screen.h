@@ -19,6 +19,9 @@ class Screen {
     s.height = height > 0 ? height : 1;
   }
   static void SetFullscreen(bool on) { state().fullscreen = on; }
+  // The mouse pointer over the window; the window shows or hides it as it presents a frame.
+  static bool cursorVisible() { return state().cursorVisible; }
+  static void SetCursorVisible(bool visible) { state().cursorVisible = visible; }
 
   static constexpr int kDefaultWidth = ScreenState::kDefaultWidth;
   static constexpr int kDefaultHeight = ScreenState::kDefaultHeight;

@@ -37,6 +37,8 @@ void SetIcon(SDL_Window* window, const std::string& file) {
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
+  // A phone's back gesture comes as a key (SDLK_AC_BACK) instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return Failure{SDL_GetError()};
   // Without a display SDL falls back to drivers that show nothing; a window there would run
@@ -122,8 +124,16 @@ void Window::ApplyVSync() {
   vsync_ = wanted;
 }
 
+void Window::ApplyCursor() {
+  int wanted = Screen::cursorVisible() ? SDL_ENABLE : SDL_DISABLE;
+  if (wanted == cursor_) return;
+  SDL_ShowCursor(wanted);
+  cursor_ = wanted;
+}
+
 void Window::Present() {
   SDL_RenderPresent(renderer_);
+  ApplyCursor();
 #ifndef __EMSCRIPTEN__
   ApplyVSync();
   pacer_.Pace(Application::targetFrameRate());  // vsync may already have waited

@@ -53,11 +53,13 @@ class Window {
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer, std::string driver);
   void ApplyVSync();
+  void ApplyCursor();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::string driver_;
   int vsync_ = -1;
+  int cursor_ = -1;
   FramePacer pacer_;
 };
 

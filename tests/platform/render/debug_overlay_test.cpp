@@ -43,7 +43,9 @@ TEST_F(DebugOverlayTest, CollidersAndTriggersShowOnlyWhileTheOverlayIsOn) {
   EXPECT_GT(Count(DebugOverlay::kColliderColor, 25, 60, 140), 60) << "the wall's left edge";
   EXPECT_GT(Count(DebugOverlay::kTriggerColor, 175, 60, 140), 60) << "the trigger's right edge";
   EXPECT_EQ(Count(DebugOverlay::kTriggerColor, 25, 60, 140), 0);
-  EXPECT_GT(Count({1, 1, 1, 1}, 10, 4, 30), 0) << "the frame time in the top left";
+  // At the bottom left, clear of the HUD's top row (the distance).
+  EXPECT_GT(Count({1, 1, 1, 1}, 10, 150, 196), 0) << "the frame time in the bottom left";
+  EXPECT_EQ(Count({1, 1, 1, 1}, 10, 0, 40), 0) << "nothing of it at the top";
 }
 
 TEST_F(DebugOverlayTest, GameCodeDrawsThroughPaintersAndLines) {
