@@ -156,6 +156,58 @@ TEST_F(FocusTest, EscapeRaisesOnBack) {
   EXPECT_EQ(playClicks, 0);
 }
 
+TEST_F(FocusTest, EnterAndSpacePressTheDefaultControlOnceItStandsStill) {
+  play->isDefault = true;
+  // A key in the very frame the control appears is not its: a tap meant for the game.
+  play->gameObject()->SetActive(false);
+  engine.RunFrames(1);
+  play->gameObject()->SetActive(true);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(playClicks, 0) << "pressed as it appeared";
+  Tap(KeyCode::Return);
+  EXPECT_EQ(playClicks, 1);
+  EXPECT_EQ(events->focused(), nullptr) << "the default press draws no focus";
+  Tap(KeyCode::Space);
+  EXPECT_EQ(playClicks, 2);
+  // While it moves (a screen sliding in) it takes no key either.
+  auto* rt = play->gameObject()->GetComponent<RectTransform>();
+  for (int i = 0; i < 3; ++i) {
+    rt->anchoredPosition.x += 10;
+    Tap(KeyCode::Return);
+  }
+  EXPECT_EQ(playClicks, 2);
+  // Tab starts at it.
+  Tap(KeyCode::Tab);
+  EXPECT_EQ(events->focused(), play);
+}
+
+TEST_F(FocusTest, SpaceWithoutADefaultControlStaysTheGames) {
+  Tap(KeyCode::Space);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(playClicks, 0);
+  EXPECT_FALSE(events->IsKeyboardCaptured());
+}
+
+TEST_F(FocusTest, ACoveredControlIsOutOfTheKeyboardsReach) {
+  // A dim over the lower half of the panel, as a screen above covers the one below.
+  RectTransform* dim = MakeRect(*canvas, "Dim", {0.5f, 0.5f}, {0, -150}, {1920, 200});
+  dim->gameObject()->AddComponent<Image>();
+  play->isDefault = true;
+  std::vector<Selectable*> order = events->FocusOrder();
+  EXPECT_EQ(order, (std::vector<Selectable*>{music, sfx, toggle}));
+  EXPECT_EQ(events->DefaultControl(), nullptr);
+  Tap(KeyCode::Return);
+  Tap(KeyCode::Return);
+  EXPECT_EQ(playClicks, 0);
+}
+
+TEST_F(FocusTest, ThePhonesBackGestureRaisesOnBack) {
+  int backs = 0;
+  Subscription s = events->OnBack.Subscribe([&] { ++backs; });
+  Tap(KeyCode::Back);
+  EXPECT_EQ(backs, 1);
+}
+
 class PointerOwnership : public FocusTest {};
 
 // Asks what the game asks, once every fixed step.

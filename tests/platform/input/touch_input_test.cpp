@@ -150,6 +150,56 @@ TEST(TouchInputTest, LosingFocusReleasesEverythingHeld) {
   EXPECT_TRUE(state.keys.none());
 }
 
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(id);
+  return e;
+}
+
+TEST(TouchInputTest, TheWindowGoingAwayIsSeenForAtLeastAFrame) {
+  struct Case {
+    const char* what;
+    SDL_Event away, back;
+  };
+  SDL_Event background{}, foreground{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  foreground.type = SDL_APP_DIDENTERFOREGROUND;
+  const Case cases[] = {
+      {"focus", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+      {"app in the background", background, foreground},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlInput input;
+    InputState state;
+    input.TakeFrame(state);
+    EXPECT_TRUE(state.focused);
+    input.Handle(c.away);
+    input.TakeFrame(state);
+    EXPECT_FALSE(state.focused);
+    input.TakeFrame(state);
+    EXPECT_FALSE(state.focused) << "still away";
+    // Away and back between two frames still counts once.
+    input.Handle(c.back);
+    input.TakeFrame(state);
+    EXPECT_TRUE(state.focused);
+    input.Handle(c.away);
+    input.Handle(c.back);
+    input.TakeFrame(state);
+    EXPECT_FALSE(state.focused);
+    input.TakeFrame(state);
+    EXPECT_TRUE(state.focused);
+  }
+}
+
+TEST(TouchInputTest, ThePhonesBackGestureIsAKey) {
+  EXPECT_EQ(KeyFromSdl(SDLK_AC_BACK), KeyCode::Back);
+  EXPECT_EQ(KeyFromSdl(SDLK_ESCAPE), KeyCode::Escape);
+  EXPECT_EQ(KeyFromSdl(SDLK_p), KeyCode::P);
+}
+
 // F3 and F11 are the window's (platform/render/window_keys.h): the reader passes every key on.
 TEST(TouchInputTest, KeysGoOnToTheWindowAndQuitIsSeen) {
   Engine engine;
