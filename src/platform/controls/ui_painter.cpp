@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/controls/event_system.h"
 #include "platform/controls/image.h"
@@ -48,14 +49,40 @@ UiPainter::~UiPainter() = default;
 void UiPainter::Draw(int surfaceWidth, int surfaceHeight) {
   drawCalls_ = 0;
   layout_.Build(surfaceWidth, surfaceHeight);
+  EventSystem* events = EventSystem::current();
+  Selectable* focused = events ? events->focused() : nullptr;
+  if (focused && !focused->IsInteractable()) focused = nullptr;
+  // The ring goes round what the control shows (a toggle's box and its label), not round its
+  // rectangle, which may reach over its neighbour.
+  std::optional<Rect> ring;
+  auto mark = [&ring](const Rect& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    if (!ring) {
+      ring = r;
+      return;
+    }
+    const float x0 = std::min(ring->x, r.x), y0 = std::min(ring->y, r.y);
+    const float x1 = std::max(ring->x + ring->width, r.x + r.width);
+    const float y1 = std::max(ring->y + ring->height, r.y + r.height);
+    ring = Rect{x0, y0, x1 - x0, y1 - y0};
+  };
   for (const UiNode& node : layout_.nodes()) {
     if (node.alpha <= 0) continue;
-    if (node.image && node.image->enabled()) DrawImage(node, *node.image);
-    if (node.text && node.text->enabled()) DrawText(node, *node.text);
+    const bool shows = focused && node.object->GetComponentInParent<Selectable>() == focused;
+    if (node.image && node.image->enabled()) {
+      DrawImage(node, *node.image);
+      if (shows) mark(node.rect);
+    }
+    if (node.text && node.text->enabled()) {
+      const Rect drawn = DrawText(node, *node.text);
+      if (shows) mark(drawn);
+    }
   }
-  if (EventSystem* events = EventSystem::current())
-    if (Selectable* focused = events->focused(); focused && focused->IsInteractable())
-      if (const UiNode* node = layout_.Find(focused->gameObject())) DrawFocus(node->rect);
+  if (focused) {
+    if (!ring)
+      if (const UiNode* node = layout_.Find(focused->gameObject())) ring = node->rect;
+    if (ring) DrawFocus(*ring);
+  }
   layouts_.EndFrame();
   if (prepared_) prepared_->EndFrame();
 }
@@ -225,10 +252,10 @@ void UiPainter::DrawRadial(const Rect& r, float fill, SDL_Color color, const Rec
   ++drawCalls_;
 }
 
-void UiPainter::DrawText(const UiNode& node, const Text& text) {
-  if (text.text.empty() || text.fontSize <= 0) return;
+Rect UiPainter::DrawText(const UiNode& node, const Text& text) {
+  if (text.text.empty() || text.fontSize <= 0) return {};
   const float exact = static_cast<float>(text.fontSize) * node.pixelsPerUnit;
-  if (exact < 3) return;
+  if (exact < 3) return {};
   // At rest a text is rasterised at the size it is drawn. One its transform scales (a view
   // popping in) is drawn from pictures at eighth-octave steps stretched to the size of the
   // moment, so that an animation does not open a font and rasterise every text every frame.
@@ -238,7 +265,7 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
   const int rasterSize = std::max(1, static_cast<int>(std::lround(raster)));
   const float stretch = atRest ? 1 : exact / static_cast<float>(rasterSize);
   TTF_Font* font = context_.fonts->Font(text.font, text.fontStyle == FontStyle::Bold, rasterSize);
-  if (!font) return;
+  if (!font) return {};
   const Rect& r = node.rect;
   const TextLines& laid = layouts_.Lines(text, text.text, font, text.wrap,
                                          static_cast<int>(std::floor(r.width / stretch)));
@@ -250,7 +277,9 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
   int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
   float top = r.y + (r.height - block) * 0.5f * static_cast<float>(row);
   SDL_Color c = ToSdlColor(Multiply(text.color, Color::white(), node.alpha));
-  if (c.a == 0) return;
+  if (c.a == 0) return {};
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool inked = false;
   for (std::size_t i = 0; i < count; ++i) {
     const TextLinePicture* line = context_.fonts->Line(font, laid.lines[i]);
     if (!line) continue;
@@ -270,7 +299,13 @@ void UiPainter::DrawText(const UiNode& node, const Text& text) {
     SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_RenderCopyF(context_.renderer, line->texture, &src, &dst);
     ++drawCalls_;
+    x0 = inked ? std::min(x0, dst.x) : dst.x;
+    y0 = inked ? std::min(y0, dst.y) : dst.y;
+    x1 = inked ? std::max(x1, dst.x + dst.w) : dst.x + dst.w;
+    y1 = inked ? std::max(y1, dst.y + dst.h) : dst.y + dst.h;
+    inked = true;
   }
+  return inked ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 void UiPainter::DrawFocus(const Rect& r) {

@@ -44,7 +44,8 @@ class UiPainter final : public ScreenLayer {
   void CopyPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                    SDL_Color color);
   void DrawRadial(const Rect& r, float fill, SDL_Color color, const Rect& uv, SDL_Texture* tex);
-  void DrawText(const UiNode& node, const Text& text);
+  // Returns where the ink went (empty when nothing was drawn).
+  Rect DrawText(const UiNode& node, const Text& text);
   void DrawFocus(const Rect& r);
 
   ScreenLayerContext context_;

@@ -15,6 +15,7 @@
 #include "platform/controls/event_system.h"
 #include "platform/controls/image.h"
 #include "platform/controls/rect_transform.h"
+#include "platform/controls/toggle.h"
 #include "platform/controls/ui_painter.h"
 #include "platform/data/asset_paths.h"
 #include "platform/engine/engine.h"
@@ -347,6 +348,36 @@ TEST_F(UiDrawingTest, TheFocusedControlIsOutlined) {
   Draw();
   EXPECT_TRUE(Near(Pixel(67, 50), UiPainter::kFocusColor)) << "left of the button";
   EXPECT_TRUE(Near(Pixel(100, 32), UiPainter::kFocusColor)) << "above it";
+}
+
+// A toggle laid out wider than it shows (its box and a short label at the left) is outlined
+// round what it shows, so that the ring does not reach over its neighbour.
+TEST_F(UiDrawingTest, TheFocusRingFitsWhatTheControlShows) {
+  RectTransform* rt = Element(*canvas, "Toggle", {0, 0.5f}, {0, 0.5f});
+  rt->pivot = {0, 0.5f};
+  rt->anchoredPosition = {10, 0};
+  rt->sizeDelta = {180, 40};  // pixels 10..190
+  auto* toggle = rt->gameObject()->AddComponent<Toggle>();
+  RectTransform* box = Element(*rt, "Box", {0, 0.5f}, {0, 0.5f});
+  box->pivot = {0, 0.5f};
+  box->sizeDelta = {30, 30};  // pixels 10..40 x 35..65
+  toggle->targetGraphic = box->gameObject()->AddComponent<Image>();
+  RectTransform* label = Element(*rt, "Label");
+  label->sizeDelta = {-40, 0};  // pixels 50..190
+  label->anchoredPosition = {20, 0};
+  Text* text = label->gameObject()->AddComponent<Text>();
+  text->text = "Av";
+  text->alignment = TextAnchor::MiddleLeft;
+  text->fontSize = 20;
+  EventSystem* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  events->SetFocus(toggle);
+  Draw();
+  EXPECT_TRUE(Near(Pixel(7, 50), UiPainter::kFocusColor)) << "left of the box";
+  int right = 0;
+  for (int x = 0; x < 200; ++x)
+    if (Near(Pixel(x, 50), UiPainter::kFocusColor)) right = x;
+  EXPECT_GT(right, 50) << "round the label";
+  EXPECT_LT(right, 110) << "not round the empty rest of its rectangle";
 }
 
 }  // namespace
