@@ -135,7 +135,6 @@ void UIHud::BoostReadinessForHint(bool ready) {
 }
 
 void UIHud::Update() {
-  if (hint_ && hint_->Done() && shownHint_.empty()) return;
   SeeInput();
   GameSession& session = GameSession::Instance();
   if (session.state() == GameState::Playing && session.IsPressed() && TheHint().Rose())
@@ -160,10 +159,11 @@ void UIHud::RefreshHint() {
   const bool inRound = state == GameState::WaitingToPlay || state == GameState::Playing;
   const PlayHint& hint = TheHint();
   const std::string text = inRound ? std::string(hint.Text()) : std::string();
+  // Held every frame: showing the view may switch on what lies below it.
+  if (GameObject* panel = Hint.Get()) SetActiveIfNeeded(*panel, !text.empty());
   if (text == shownHint_) return;
   const bool appears = shownHint_.empty();
   shownHint_ = text;
-  if (GameObject* panel = Hint.Get()) SetActiveIfNeeded(*panel, !text.empty());
   if (text.empty()) return;
   if (Text* label = HintText.Get()) label->text = text;
   const HintPicture picture = hint.Picture();

@@ -44,6 +44,7 @@ class FirstRoundsTest : public ::testing::Test {
       if (state != GameState::WaitingToPlay) return;
       const UIHud* hud = UIHud::Find();
       hintsWhileWaiting.push_back(hud ? hud->ShownHint() : "<no HUD>");
+      if (hud && hud->Hint) hintPanelShown.push_back(hud->Hint->activeInHierarchy());
     });
   }
   void TearDown() override {
@@ -61,6 +62,7 @@ class FirstRoundsTest : public ::testing::Test {
   std::unique_ptr<app::MenuPlaythrough> playthrough;
   Subscription waiting;
   std::vector<std::string> hintsWhileWaiting;
+  std::vector<bool> hintPanelShown;
 };
 
 TEST_F(FirstRoundsTest, TheHintShowsUntilRisenAndBoostedAndNeverAgain) {
@@ -85,6 +87,21 @@ TEST_F(FirstRoundsTest, TheHintShowsUntilRisenAndBoostedAndNeverAgain) {
   ASSERT_TRUE(second) << second.error();
   ASSERT_EQ(hintsWhileWaiting.size(), 2u);
   EXPECT_EQ(hintsWhileWaiting[1], "");
+}
+
+TEST_F(FirstRoundsTest, APlayerWhoHasRisenAndBoostedBeforeSeesNoHint) {
+  GameSession& session = GameSession::Instance();
+  session.SetHintRiseDone(true);
+  session.SetHintBoostDone(true);
+  ASSERT_TRUE(playthrough->RunUntil(app::MenuMoment::RoundStarted, 120));
+  EXPECT_EQ(hintsWhileWaiting, std::vector<std::string>{""});
+  EXPECT_EQ(hintPanelShown, std::vector<bool>{false});
+  const UIHud* hud = UIHud::Find();
+  ASSERT_NE(hud, nullptr);
+  for (int i = 0; i < 30; ++i) {
+    playthrough->Frame();
+    EXPECT_FALSE(hud->Hint->activeInHierarchy()) << "frame " << i;
+  }
 }
 
 TEST_F(FirstRoundsTest, PassingTheRecordSaysSoOnTheHudAndOnTheResult) {

@@ -155,7 +155,9 @@ class MenuScreens : public ::testing::Test {
       input.SetKey(KeyCode::Return, true);
     }
     RunSeconds(1.0 / 60);
+    // Let go before play begins: a press held into play would follow the hint at once.
     input.ReleaseAll();
+    RunSeconds(1.0 / 60);
     session.SetState(GameState::Playing);
     hud->SetMatchboxes(12);
     hud->SetDistance(kLongDistance + 1);
