@@ -36,8 +36,9 @@ void UIResult::Awake() {
 void UIResult::ClearResult(bool instant) {
   View* shown = view_.Get();
   if (instant) {
-    for (const Ref<Text>& line : {Cost, CostItem, Distance})
+    for (const Ref<Text>& line : {Cost, CostItem, Distance, Matchboxes})
       if (Text* text = line.Get()) text->text.clear();
+    if (GameObject* badge = NewRecord.Get()) badge->SetActive(false);
     if (shown) shown->SetVisibilityInstant(false);
   } else if (shown) {
     shown->SetVisibility(false, false);

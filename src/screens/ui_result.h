@@ -62,8 +62,9 @@ class UIResult final : public Behaviour {
   // A run has ended: whether it reached the finish, its seconds, the burning tiles, the metres
   // flown and the matchboxes caught (the seconds are not shown).
   void SetResult(bool success, float seconds, float fires, float distance, int pickupCount);
-  // Hides the screen: at once, emptying the cost, item and distance lines; or with its
-  // transitions, leaving every line as it is until the next result.
+  // Hides the screen: at once, emptying the cost, item, distance and matchbox lines and taking
+  // the record badge away; or with its transitions, leaving every line as it is until the next
+  // result.
   void ClearResult(bool instant);
   // Bound to the continue button.
   void ContinueButtonClicked();

@@ -158,6 +158,7 @@ class MenuScreens : public ::testing::Test {
     // Let go before play begins: a press held into play would follow the hint at once.
     input.ReleaseAll();
     RunSeconds(1.0 / 60);
+    session.SampleInput();
     session.SetState(GameState::Playing);
     hud->SetMatchboxes(12);
     hud->SetDistance(kLongDistance + 1);
