@@ -111,6 +111,10 @@ TEST_P(ScreenShapes, NoTextOverlapsAnotherOrIsCut) {
       {"the loading screen", "Loading", [this] { ShowAlone("Loading", 0.5); }},
       {"the HUD at 1000 m", "Hud", [this] { ShowHudFarIn(false); }},
       {"the HUD at 1000 m with the boost ready", "Hud", [this] { ShowHudFarIn(true); }},
+      {"the HUD with the hint for a finger and a new record", "Hud",
+       [this] { ShowHudWithHint(true); }},
+      {"the HUD with the hint for the keys and a new record", "Hud",
+       [this] { ShowHudWithHint(false); }},
       {"the result of a long round", "Result", [this] { ShowLongResult(); }},
       {"the pause panel", "PauseSettings", [this] { ShowAlone("PauseSettings", 0.5); }},
   };
