@@ -207,4 +207,18 @@ void GameSession::SetFullscreen(bool value) {
   SetStoredBool("fullscreen", value);
 }
 
+bool GameSession::GetHintRiseDone() const {
+  return GetStoredBool("hintRiseDone");
+}
+void GameSession::SetHintRiseDone(bool value) {
+  SetStoredBool("hintRiseDone", value);
+}
+
+bool GameSession::GetHintBoostDone() const {
+  return GetStoredBool("hintBoostDone");
+}
+void GameSession::SetHintBoostDone(bool value) {
+  SetStoredBool("hintBoostDone", value);
+}
+
 }  // namespace ember

@@ -67,6 +67,12 @@ class GameSession {
   // The window fills the screen (F11), kept for the next start ("fullscreen", default off).
   bool GetFullscreen() const;
   void SetFullscreen(bool value);
+  // The how-to-play hint's two parts, each followed once ("hintRiseDone", "hintBoostDone",
+  // default not yet): a followed part is never shown again.
+  bool GetHintRiseDone() const;
+  void SetHintRiseDone(bool value);
+  bool GetHintBoostDone() const;
+  void SetHintBoostDone(bool value);
 
   // The id of the pending action that stops the fire grid after a result, if one is pending.
   std::optional<int> pendingFireStop() const { return delayedEndOfFiresystem_; }

@@ -103,6 +103,7 @@ void Level::Restart() {
 
 void Level::PickedUp(const Pickup*) {
   ++pickupCount_;
+  PickupsCounted.Invoke(pickupCount_);
 }
 
 bool Level::IsWithinNonblockingArea(float x, float y, Vector2 size, float angle) const {

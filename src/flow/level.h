@@ -51,6 +51,8 @@ class Level final : public Behaviour {
   // Told at the second stage of every restart, before the recorded bodies go back: the result
   // screen hides.
   static inline Event<> RestartSecondStage;
+  // Told at every matchbox caught, with the round's count so far: the HUD counts them.
+  static inline Event<int> PickupsCounted;
 
   // Base forward speeds per section speed class (forces on the flame; drag turns them into
   // travelling speed).

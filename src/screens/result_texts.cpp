@@ -28,11 +28,16 @@ ResultTexts ComposeResult(bool success, float fires, float distance,
   if (distance > record) {
     session.SetHighscore(distance);
     record = distance;
+    texts.newRecord = true;
   }
   // Whole metres, halves away from zero.
   texts.record = Format("Rekord: {0:0} meter", record);
   texts.distance = Format("{0:0} meter", distance);
   return texts;
+}
+
+std::string MatchboxLine(int count) {
+  return Format("Tändsticksaskar: {0}", count);
 }
 
 }  // namespace ember

@@ -19,7 +19,11 @@ struct ResultTexts {
   // empty without an item to compare with.
   std::optional<std::string> item;
   const PriceTableItem* unit = nullptr;  // the item chosen from the table
+  bool newRecord = false;                // the run beat the stored record: "Nytt rekord!"
 };
+
+// The result screen's count of the matchboxes caught: "Tändsticksaskar: 3".
+std::string MatchboxLine(int count);
 
 // Chooses the item (random picks from `priceTable`) and stores the record when `distance`
 // beats it.

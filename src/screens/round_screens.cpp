@@ -1,6 +1,8 @@
 #include "screens/round_screens.h"
 
 #include "fire/fire_system.h"
+#include "flow/game_session.h"
+#include "flow/game_state.h"
 #include "platform/objects/game_object.h"
 #include "player/player.h"
 #include "screens/menu_views.h"
@@ -28,6 +30,14 @@ void RoundScreens::Listen(Menus& menus) {
       hud->ShowCanBoost();
     else
       hud->HideCanBoost();
+    hud->BoostReadinessForHint(ready);
+  });
+  pickups_ = Level::PickupsCounted.Subscribe([this](int count) {
+    if (UIHud* hud = Hud()) hud->SetMatchboxes(count);
+  });
+  stateChanged_ = GameSession::Instance().OnGameStateChanged.Subscribe([this](GameState state) {
+    if (state != GameState::WaitingToPlay) return;
+    if (UIHud* hud = Hud()) hud->OnRoundWaiting();
   });
   boostCharge_ = Player::BoostCharge.Subscribe([this](float charge) {
     if (UIHud* hud = Hud()) hud->SetBoostAmountPercent(charge);

@@ -1,9 +1,10 @@
 #pragma once
 // RoundScreens: the menu's screens reading the round. The round controller and the flame know no
 // screen; they tell what happens, and this shows it: the HUD takes the flame's distance, rooms
-// and boost readiness and clears at its stop; as a round ends the HUD goes and the result screen
-// is filled and shown, and at a restart's second stage the result screen hides. The menu owns it
-// and it acts while that menu is the one (Menus::Instance).
+// and boost readiness, the matchboxes caught and each new round's waiting, and clears at its
+// stop; as a round ends the HUD goes and the result screen is filled and shown, and at a
+// restart's second stage the result screen hides. The menu owns it and it acts while that menu
+// is the one (Menus::Instance).
 #include "flow/level.h"
 #include "platform/engine/event.h"
 #include "platform/objects/ref.h"
@@ -36,6 +37,8 @@ class RoundScreens {
   Subscription boostReadiness_;
   Subscription boostCharge_;
   Subscription stopped_;
+  Subscription pickups_;
+  Subscription stateChanged_;
 };
 
 }  // namespace ember

@@ -36,8 +36,9 @@ void UIResult::Awake() {
 void UIResult::ClearResult(bool instant) {
   View* shown = view_.Get();
   if (instant) {
-    for (const Ref<Text>& line : {Cost, CostItem, Distance})
+    for (const Ref<Text>& line : {Cost, CostItem, Distance, Matchboxes})
       if (Text* text = line.Get()) text->text.clear();
+    if (GameObject* badge = NewRecord.Get()) badge->SetActive(false);
     if (shown) shown->SetVisibilityInstant(false);
   } else if (shown) {
     shown->SetVisibility(false, false);
@@ -45,7 +46,7 @@ void UIResult::ClearResult(bool instant) {
 }
 
 void UIResult::SetResult(bool success, float /*seconds*/, float fires, float distance,
-                         int /*pickupCount*/) {
+                         int pickupCount) {
   Debug::Log("SetResult");
   ResultTexts texts = ComposeResult(success, fires, distance, PriceItems());
   unit_ = nullptr;
@@ -56,6 +57,8 @@ void UIResult::SetResult(bool success, float /*seconds*/, float fires, float dis
   if (Text* text = CostItem.Get(); text && texts.item) text->text = *texts.item;
   if (Text* text = Highscore.Get()) text->text = texts.record;
   if (Text* text = Distance.Get()) text->text = texts.distance;
+  if (Text* text = Matchboxes.Get()) text->text = MatchboxLine(pickupCount);
+  if (GameObject* badge = NewRecord.Get()) badge->SetActive(texts.newRecord);
   shown_ = std::move(texts);
 
   if (!view_) view_ = gameObject()->GetComponent<View>();

@@ -1,14 +1,15 @@
 #pragma once
 // UIResult: the result screen (the view "Result"). When a run ends it shows the title, the
-// distance, the record (storing a beaten record) and what the fire cost: fifty million kronor
-// plus 16 200 for every burning tile, compared with an everyday item from the price table. Its
-// continue button goes back to the main menu, or restarts the round when the game scene runs
-// without the menu.
+// distance, the record (storing a beaten record, and saying "Nytt rekord!" then), the matchboxes
+// caught and what the fire cost: fifty million kronor plus 16 200 for every burning tile,
+// compared with an everyday item from the price table. Its continue button goes back to the main
+// menu, or restarts the round when the game scene runs without the menu.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/objects/behaviour.h"
+#include "platform/objects/game_object.h"
 #include "platform/objects/ref.h"
 #include "platform/render/text.h"
 #include "screens/destruction_cost.h"
@@ -25,7 +26,9 @@ class UIResult final : public Behaviour {
   Ref<Text> Cost;
   Ref<Text> CostItem;
   Ref<Text> Distance;
-  Ref<Text> Title;  // "Resultat" or "Game Over"
+  Ref<Text> Title;            // "Resultat" or "Game Over"
+  Ref<Text> Matchboxes;       // "Tändsticksaskar: 3"
+  Ref<GameObject> NewRecord;  // the "Nytt rekord!" badge, shown when the run beat the record
   // The items the cost is compared with; at least one.
   std::vector<Ref<PriceTableItem>> priceTable;
 
@@ -48,6 +51,8 @@ class UIResult final : public Behaviour {
     v("CostItem", CostItem);
     v("Distance", Distance);
     v("Title", Title);
+    v("Matchboxes", Matchboxes);
+    v("NewRecord", NewRecord);
     v("priceTable", priceTable);
   }
 
@@ -55,10 +60,11 @@ class UIResult final : public Behaviour {
   static UIResult* Find();
 
   // A run has ended: whether it reached the finish, its seconds, the burning tiles, the metres
-  // flown and the pickups (seconds and pickups are not shown).
+  // flown and the matchboxes caught (the seconds are not shown).
   void SetResult(bool success, float seconds, float fires, float distance, int pickupCount);
-  // Hides the screen: at once, emptying the cost, item and distance lines; or with its
-  // transitions, leaving every line as it is until the next result.
+  // Hides the screen: at once, emptying the cost, item, distance and matchbox lines and taking
+  // the record badge away; or with its transitions, leaving every line as it is until the next
+  // result.
   void ClearResult(bool instant);
   // Bound to the continue button.
   void ContinueButtonClicked();

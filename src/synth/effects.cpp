@@ -126,6 +126,19 @@ Samples RepairDone() {
   return out;
 }
 
+Samples NewRecord() {
+  // A short fanfare, three notes up to a held chord: the record has just been passed.
+  Samples out(Frames(1.3f));
+  const int notes[3] = {74, 79, 83};
+  for (int k = 0; k < 3; ++k)
+    Place(out, Bell(MidiToHz(static_cast<float>(notes[k])), 0.22f),
+          Frames(static_cast<float>(k) * 0.11f), 0.7f, false);
+  for (int note : {86, 91})
+    Place(out, Bell(MidiToHz(static_cast<float>(note)), 0.6f), Frames(0.33f), 0.55f, false);
+  FadeEdges(out, 0.001f, 0.25f);
+  return out;
+}
+
 Samples CatchFire(int variant) {
   // The "whoomph" of something catching: a low-to-mid breath of flame and a few crackles.
   Noise rnd(40 + variant);

@@ -9,6 +9,7 @@ Samples BoostReady();
 Samples Click();
 Samples GameOver();
 Samples RepairDone();
+Samples NewRecord();
 Samples CatchFire(int variant);         // 1 … 4
 Samples CollideSpark(int variant);      // 1 … 4
 Samples GasTubeExplosion(int variant);  // 1 … 3

@@ -33,6 +33,7 @@ std::vector<SoundJob> MakeJobs() {
       {"click.wav", Click, -9.0f},
       {"game_over.wav", GameOver, -4.0f},
       {"repair_done.wav", RepairDone, -4.0f},
+      {"new_record.wav", NewRecord, -5.0f},
   };
   for (int i = 1; i <= 4; ++i) {
     jobs.push_back({"catch_fire_" + std::to_string(i) + ".wav", [i] { return CatchFire(i); }, -4.0f,

@@ -239,7 +239,7 @@ TEST_F(MenuPlaythroughTest, PlaysRoundAfterRoundThroughTheScreens) {
     const std::vector<const PriceTableItem*> drawn{screen->Unit()};
     const ResultTexts composed =
         ComposeResult(finish->success, finish->fires, finish->distance, drawn);
-    Random::setState(random);
+    Random::SetState(random);
     ASSERT_TRUE(round.texts);
     EXPECT_EQ(round.texts->title, composed.title);
     EXPECT_EQ(round.texts->distance, composed.distance);

@@ -149,10 +149,42 @@ class MenuScreens : public ::testing::Test {
     RunSeconds(1);
   }
 
-  // A round caught at the exit with a fire as big as any: the widest figures, compared with
-  // the item whose line is widest.
+  // The first round of a player who has never risen, its hint in the words of a finger or of
+  // the keys, the record just passed far in with two-figure matchboxes: the HUD at its fullest.
+  void ShowHudWithHint(bool touch) {
+    GameSession& session = GameSession::Instance();
+    session.SetHighscore(kLongDistance);
+    session.SetState(GameState::WaitingToPlay);
+    ShowAlone("Hud");
+    UIHud* hud = ViewNamed("Hud")->gameObject()->GetComponent<UIHud>();
+    ASSERT_TRUE(hud);
+    // The input last used decides the hint's words.
+    if (touch) {
+      input.SetTouchCount(1);
+      input.SetMouseButton0(true);
+    } else {
+      input.SetKey(KeyCode::Return, true);
+    }
+    RunSeconds(1.0 / 60);
+    // Let go before play begins: a press held into play would follow the hint at once.
+    input.ReleaseAll();
+    RunSeconds(1.0 / 60);
+    session.SampleInput();
+    session.SetState(GameState::Playing);
+    hud->SetMatchboxes(12);
+    hud->SetDistance(kLongDistance + 1);
+    const RoomName widest = WidestRoomName(*hud->RoomName);
+    for (int i = 0; i < (widest.numbered ? 10 : 1); ++i)
+      hud->SetRoomName(widest.name, widest.numbered);
+    hud->ShowCanBoost();
+    RunSeconds(0.6);
+  }
+
+  // A round caught at the exit with a fire as big as any and a new record: the widest figures,
+  // compared with the item whose line is widest.
   void ShowLongResult() {
-    GameSession::Instance().SetHighscore(kLongDistance);
+    // Beaten, so the screen says "Nytt rekord!" too.
+    GameSession::Instance().SetHighscore(kLongDistance - 100);
     UIResult* result = ViewNamed("Result")->gameObject()->GetComponent<UIResult>();
     ASSERT_TRUE(result);
     ShowAlone("Result");

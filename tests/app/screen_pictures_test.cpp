@@ -96,6 +96,11 @@ TEST_P(ScreenPictures, TheHudFarIntoARoundLooksAsChecked) {
   ExpectLooksAsChecked("hud");
 }
 
+TEST_P(ScreenPictures, TheFirstRoundWithItsHintLooksAsChecked) {
+  ShowHudWithHint(true);
+  ExpectLooksAsChecked("hud_hint");
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoShapes, ScreenPictures,
                          ::testing::Values(ScreenShape{1080, 2340}, ScreenShape{2560, 1080}),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) {

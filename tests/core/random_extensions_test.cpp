@@ -61,7 +61,7 @@ TEST_F(RandomExtensionsTest, WeightedPickFollowsTheDrawAndSkipsZeroWeights) {
   for (int i = 0; i < 2000; ++i) {
     Random::State before = Random::state();
     float r = Random::value();
-    Random::setState(before);
+    Random::SetState(before);
     int index = RandomIndexByWeights(weights);
     EXPECT_EQ(index, r * 4 <= 1 ? 0 : 2) << r;
     ++counts[index];
@@ -102,7 +102,7 @@ TEST_F(RandomExtensionsTest, RandomizeMakesOneDrawPerElement) {
   Random::State before = Random::state();
   Randomize(original);
   Random::State after = Random::state();
-  Random::setState(before);
+  Random::SetState(before);
   for (int bound = 5; bound >= 1; --bound) Random::Range(0, bound);
   Random::State replayed = Random::state();
   EXPECT_TRUE(std::equal(std::begin(after.s), std::end(after.s), std::begin(replayed.s)));

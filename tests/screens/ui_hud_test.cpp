@@ -11,6 +11,7 @@
 #include "flow/game_session.h"
 #include "platform/animation/animator.h"
 #include "platform/controls/button.h"
+#include "platform/controls/canvas_group.h"
 #include "platform/engine/debug.h"
 #include "platform/time/time.h"
 #include "screens/pause_settings.h"
@@ -184,6 +185,144 @@ TEST_F(HudTest, TheRecordLineShowsTheStoredRecordWhenARoundWaits) {
   session.SetHighscore(5);
   session.SetState(GameState::Playing);
   session.SetState(GameState::WaitingToPlay);
+}
+
+TEST_F(HudTest, TheHintShowsForTheInputLastUsedUntilRisenAndBoosted) {
+  UIHud& h = *hud();
+  GameSession& session = GameSession::Instance();
+  GameObject* panel = h.Hint.Get();
+  ASSERT_TRUE(panel && h.HintText && h.HintFinger && h.HintTwoFingers && h.HintSpace &&
+              h.HintSpaceAndArrow);
+  EXPECT_FALSE(panel->activeSelf());  // nothing before a round
+  auto picture = [&] {
+    std::string shown;
+    for (auto [name, object] : {std::pair{"finger", h.HintFinger.Get()},
+                                {"two fingers", h.HintTwoFingers.Get()},
+                                {"space", h.HintSpace.Get()},
+                                {"space and arrow", h.HintSpaceAndArrow.Get()}})
+      if (object->activeSelf()) shown += (shown.empty() ? "" : ", ") + std::string(name);
+    return shown;
+  };
+
+  session.SetState(GameState::WaitingToPlay);
+  h.OnRoundWaiting();
+  engine.RunFrames(1);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(h.HintText->text, "Håll mellanslag eller musknappen för att stiga");
+  EXPECT_EQ(picture(), "space");
+  // A finger on the screen: the touch words, kept after the finger lifts.
+  input.SetTouchCount(1);
+  input.SetMouseButton0(true);
+  engine.RunFrames(1);
+  input.ReleaseAll();
+  engine.RunFrames(1);
+  EXPECT_EQ(h.HintText->text, "Håll fingret på skärmen för att stiga – släpp för att sjunka");
+  EXPECT_EQ(picture(), "finger");
+  EXPECT_FALSE(session.GetHintRiseDone());
+
+  // The first press starts play and rises: the rise part leaves at once and is stored.
+  session.SetState(GameState::Playing);
+  input.SetTouchCount(1);
+  input.SetMouseButton0(true);
+  engine.RunFrames(1);
+  session.SampleInput();  // as the flame does each physics step
+  engine.RunFrames(1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(session.GetHintRiseDone());
+
+  // The boost is ready: its part shows until a boost has started.
+  h.BoostReadinessForHint(true);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(h.HintText->text, "Två fingrar");
+  EXPECT_EQ(picture(), "two fingers");
+  input.ReleaseAll();
+  input.SetKey(KeyCode::Space, true);
+  engine.RunFrames(1);
+  EXPECT_EQ(h.HintText->text, "Mellanslag + →");
+  EXPECT_EQ(picture(), "space and arrow");
+  h.BoostReadinessForHint(false);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(session.GetHintBoostDone());
+
+  // The next round shows nothing.
+  session.SetState(GameState::WaitingToPlay);
+  h.OnRoundWaiting();
+  engine.RunFrames(1);
+  session.SetState(GameState::Playing);
+  h.BoostReadinessForHint(true);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(h.ShownHint(), "");
+}
+
+TEST_F(HudTest, TheHintLeavesWhenTheRoundEndsAndComesBackWithTheNext) {
+  UIHud& h = *hud();
+  GameSession& session = GameSession::Instance();
+  session.SetHintRiseDone(true);  // stored by an earlier run: only the boost is left to learn
+  session.SetState(GameState::WaitingToPlay);
+  h.OnRoundWaiting();
+  engine.RunFrames(1);
+  EXPECT_EQ(h.ShownHint(), "");
+  session.SetState(GameState::Playing);
+  h.BoostReadinessForHint(true);
+  EXPECT_EQ(h.ShownHint(), "Mellanslag + →");
+  session.SetState(GameState::Result);
+  engine.RunFrames(1);
+  EXPECT_FALSE(h.Hint->activeSelf());
+  // The next round offers the boost again once it is ready in play, not while waiting.
+  session.SetState(GameState::WaitingToPlay);
+  h.OnRoundWaiting();
+  h.BoostReadinessForHint(true);
+  engine.RunFrames(1);
+  EXPECT_EQ(h.ShownHint(), "");
+  session.SetState(GameState::Playing);
+  h.BoostReadinessForHint(true);
+  EXPECT_EQ(h.ShownHint(), "Mellanslag + →");
+}
+
+TEST_F(HudTest, PassingTheRecordSaysSoOnceARoundWithASound) {
+  UIHud& h = *hud();
+  GameSession& session = GameSession::Instance();
+  Transition& words = *h.NewRecordTransition;
+  auto alpha = [&] {
+    const CanvasGroup* group = words.gameObject()->GetComponent<CanvasGroup>();
+    return group ? group->alpha : 1;
+  };
+  EXPECT_FLOAT_EQ(alpha(), 0);  // hidden at creation
+  struct Case {
+    float record;
+    std::vector<float> distances;
+    int plays;  // of "NewRecord"
+  } cases[] = {
+      {120, {50, 119.9f, 120}, 0},   // reaching the record is not passing it
+      {120, {100, 120.5f, 130}, 1},  // once a round
+      {0, {10, 500}, 0},             // no record yet: nothing to pass
+  };
+  for (const Case& c : cases) {
+    session.SetHighscore(c.record);
+    session.SetState(GameState::WaitingToPlay);
+    h.OnRoundWaiting();
+    session.SetState(GameState::Playing);
+    LogCapture log;
+    for (float d : c.distances) h.SetDistance(d);
+    EXPECT_EQ(Plays(log, "NewRecord"), c.plays) << c.record;
+    EXPECT_EQ(h.IsSayingNewRecord(), c.plays > 0) << c.record;
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(alpha(), c.plays > 0 ? 1 : 0) << c.record;
+    // It goes after a moment, on real time.
+    engine.RunFor(2.2);
+    EXPECT_FALSE(h.IsSayingNewRecord());
+    EXPECT_FLOAT_EQ(alpha(), 0) << c.record;
+  }
+}
+
+TEST_F(HudTest, TheMatchboxesCountUpAndStartAgainWithARound) {
+  UIHud& h = *hud();
+  ASSERT_TRUE(h.Matchboxes);
+  h.SetMatchboxes(3);
+  EXPECT_EQ(h.Matchboxes->text, "3");
+  GameSession::Instance().SetState(GameState::WaitingToPlay);
+  h.OnRoundWaiting();
+  EXPECT_EQ(h.Matchboxes->text, "0");
 }
 
 // The pause button and the panel's close reach the HUD through the menu.

@@ -142,7 +142,7 @@ TEST_F(ResultTest, TheDrawStopsAtTheFirstItemTheTilesPayFor) {
   EXPECT_EQ(Random::Range(0, 2), draws[static_cast<size_t>(expected) + 1]);
 }
 
-TEST_F(ResultTest, TheRecordIsStoredOnlyWhenBeaten) {
+TEST_F(ResultTest, TheRecordIsStoredOnlyWhenBeatenAndABeatenOneIsSaid) {
   GameSession& session = GameSession::Instance();
   struct Case {
     float stored, distance;
@@ -151,11 +151,12 @@ TEST_F(ResultTest, TheRecordIsStoredOnlyWhenBeaten) {
     const char* title;
     const char* record;
     const char* distanceLine;
+    bool saysNewRecord;
   } cases[] = {
-      {100, 100, true, 100, "Resultat", "Rekord: 100 meter", "100 meter"},
-      {100, 152.5f, false, 152.5f, "Game Over", "Rekord: 153 meter", "153 meter"},
-      {152.5f, 40.4f, true, 152.5f, "Resultat", "Rekord: 153 meter", "40 meter"},
-      {0, 0.2f, false, 0.2f, "Game Over", "Rekord: 0 meter", "0 meter"},
+      {100, 100, true, 100, "Resultat", "Rekord: 100 meter", "100 meter", false},
+      {100, 152.5f, false, 152.5f, "Game Over", "Rekord: 153 meter", "153 meter", true},
+      {152.5f, 40.4f, true, 152.5f, "Resultat", "Rekord: 153 meter", "40 meter", false},
+      {0, 0.2f, false, 0.2f, "Game Over", "Rekord: 0 meter", "0 meter", true},
   };
   for (const Case& c : cases) {
     session.SetHighscore(c.stored);
@@ -164,7 +165,12 @@ TEST_F(ResultTest, TheRecordIsStoredOnlyWhenBeaten) {
     EXPECT_EQ(Line("Title"), c.title) << c.distance;
     EXPECT_EQ(Line("Highscore"), c.record) << c.distance;
     EXPECT_EQ(Line("Distance"), c.distanceLine) << c.distance;
+    EXPECT_EQ(result()->NewRecord->activeSelf(), c.saysNewRecord) << c.distance;
+    EXPECT_EQ(result()->Matchboxes->text, "Tändsticksaskar: 3") << c.distance;
   }
+  // Emptied at once, the screen no longer says it.
+  result()->ClearResult(true);
+  EXPECT_FALSE(result()->NewRecord->activeSelf());
 }
 
 TEST_F(ResultTest, ASetResultShowsTheScreenAndLogsIt) {

@@ -54,7 +54,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 Random::State Random::state() {
   return current();
 }
-void Random::setState(const State& s) {
+void Random::SetState(const State& s) {
   current() = s;
 }
 

@@ -23,7 +23,7 @@ class Random {
   // The state before any seed is given.
   static constexpr State kDefaultState{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x6A09E667u}};
   static State state();
-  static void setState(const State& s);
+  static void SetState(const State& s);
 
  private:
   // The current engine's generator (engine_state.cpp).

@@ -20,8 +20,9 @@ namespace ember {
 namespace {
 
 std::set<std::string> GameSoundNames() {
-  std::set<std::string> names = {"MusicMenu",  "Music (1)", "BurnBackground", "Burning",   "Boost",
-                                 "BoostReady", "Click",     "GameOver",       "RepairDone"};
+  std::set<std::string> names = {"MusicMenu",  "Music (1)",  "BurnBackground", "Burning",
+                                 "Boost",      "BoostReady", "Click",          "GameOver",
+                                 "RepairDone", "NewRecord"};
   for (int i = 1; i <= 4; ++i) names.insert("CatchFire (" + std::to_string(i) + ")");
   for (int i = 1; i <= 4; ++i) names.insert("CollideSpark (" + std::to_string(i) + ")");
   for (int i = 1; i <= 6; ++i) names.insert("VO-Laugh (" + std::to_string(i) + ")");
