@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bots.h"
+#include "app/fresh_game.h"
 #include "app/menu_playthrough.h"
 #include "core/sounds.h"
 #include "flow/game_session.h"
@@ -29,11 +30,7 @@ namespace {
 class FirstRoundsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEchoToStderr(false);
-    Sounds::Clear();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    SetAssetRoot(EMBER_ASSETS_DIR);
+    test::StartFromAFreshGame();
     engine.emplace();
     Random::InitState(3);
     bot = app::MakeBot("steady", 3);

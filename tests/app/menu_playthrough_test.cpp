@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bots.h"
+#include "app/fresh_game.h"
 #include "app/menu_playthrough.h"
 #include "app/round_runner.h"
 #include "core/sounds.h"
@@ -42,13 +43,7 @@ using app::MenuPlaythrough;
 
 class MenuPlaythroughTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Debug::SetEchoToStderr(false);
-    Sounds::Clear();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    SetAssetRoot(EMBER_ASSETS_DIR);
-  }
+  void SetUp() override { test::StartFromAFreshGame(); }
   void TearDown() override {
     Close();
     PlayerPrefs::DeleteAll();

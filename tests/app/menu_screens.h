@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fresh_game.h"
 #include "app/game_sounds.h"
 #include "app/start_scene.h"
 #include "core/sounds.h"
@@ -58,11 +59,7 @@ inline constexpr float kBigFire = 99999;
 class MenuScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEchoToStderr(false);
-    Sounds::Clear();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    SetAssetRoot(EMBER_ASSETS_DIR);
+    test::StartFromAFreshGame();
     engine.SetInputSource(&input);
     ASSERT_NE(app::LoadGameScene(app::kStartScene), kNoScene);
     ASSERT_TRUE(Menus::Instance && Menus::Instance->viewGroup);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/fresh_game.h"
 #include "app/game_sounds.h"
 #include "app/play_again.h"
 #include "app/start_scene.h"
@@ -30,11 +31,7 @@ namespace {
 class MenuStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEchoToStderr(false);
-    Sounds::Clear();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    SetAssetRoot(EMBER_ASSETS_DIR);
+    test::StartFromAFreshGame();
     engine.SetInputSource(&input);
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/bots.h"
+#include "app/fresh_game.h"
 #include "app/round_runner.h"
 #include "app/start_scene.h"
 #include "core/sounds.h"
@@ -23,11 +24,7 @@ namespace {
 class RoundTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    Debug::SetEchoToStderr(false);
-    Sounds::Clear();
-    PlayerPrefs::Close();
-    PlayerPrefs::DeleteAll();
-    SetAssetRoot(EMBER_ASSETS_DIR);
+    test::StartFromAFreshGame();
     Random::InitState(11);
   }
   void TearDown() override {
