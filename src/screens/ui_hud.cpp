@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/component_extensions.h"
@@ -159,14 +160,15 @@ void UIHud::RefreshHint() {
   const GameState state = GameSession::Instance().state();
   const bool inRound = state == GameState::WaitingToPlay || state == GameState::Playing;
   const PlayHint& hint = TheHint();
-  const std::string text = inRound ? std::string(hint.Text()) : std::string();
+  // Read every frame: a view of the hint's own text, copied only when it changes.
+  const std::string_view text = inRound ? hint.Text() : std::string_view();
   // Held every frame: showing the view may switch on what lies below it.
   if (GameObject* panel = Hint.Get()) SetActiveIfNeeded(*panel, !text.empty());
   if (text == shownHint_) return;
   const bool appears = shownHint_.empty();
-  shownHint_ = text;
+  shownHint_ = std::string(text);
   if (text.empty()) return;
-  if (Text* label = HintText.Get()) label->text = text;
+  if (Text* label = HintText.Get()) label->text = shownHint_;
   const HintPicture picture = hint.Picture();
   const std::pair<Ref<GameObject>*, HintPicture> pictures[] = {
       {&HintFinger, HintPicture::Finger},

@@ -124,9 +124,31 @@ std::vector<Selectable*> EventSystem::FocusOrderIn(const UiLayout& layout) {
 }
 
 Selectable* EventSystem::DefaultControl() const {
-  std::vector<Selectable*> order = FocusOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if ((*it)->isDefault) return *it;
+  return DefaultControlIn(Layout());
+}
+
+Selectable* EventSystem::DefaultControlIn(const UiLayout& layout) {
+  // The last default control of the focus order, asked for every frame nothing has the focus:
+  // the order is walked backwards and a control's reach is looked up only for a default one.
+  const auto& nodes = layout.nodes();
+  std::vector<Selectable*> controls;
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    if (!node->interactable || !node->blocksRaycasts) continue;
+    if (!node->object->GetComponent<Selectable>()) continue;
+    controls.clear();
+    node->object->GetComponents(controls);
+    const Selectable* reached = nullptr;
+    bool looked = false;
+    for (auto s = controls.rbegin(); s != controls.rend(); ++s) {
+      if (!(*s)->isDefault) continue;
+      if (!looked) {
+        const UiNode* top = TopTargetAt(layout, Centre(node->rect));
+        reached = top ? top->object->GetComponentInParent<Selectable>() : nullptr;
+        looked = true;
+      }
+      if (*s == reached && (*s)->IsInteractable()) return *s;
+    }
+  }
   return nullptr;
 }
 
@@ -253,8 +275,9 @@ void EventSystem::HandleKeys() {
 void EventSystem::PressDefaultControl() {
   // Only a screen at rest takes the key: a tap meant for the flame as the result screen slides
   // in must not press its button.
-  Selectable* obvious = DefaultControl();
-  const UiNode* node = obvious ? Layout().Find(obvious->gameObject()) : nullptr;
+  const UiLayout& layout = Layout();
+  Selectable* obvious = DefaultControlIn(layout);
+  const UiNode* node = obvious ? layout.Find(obvious->gameObject()) : nullptr;
   const Rect at = node ? node->rect : Rect{};
   const bool settled = obvious && obvious == settledDefault_.Get() && at == settledRect_;
   settledDefault_ = obvious;

@@ -87,6 +87,7 @@ class EventSystem final : public Behaviour {
   // Laid out for the Screen now (screens are shown and hidden at any moment).
   const UiLayout& Layout() const;
   static std::vector<Selectable*> FocusOrderIn(const UiLayout& layout);
+  static Selectable* DefaultControlIn(const UiLayout& layout);
   static const UiNode* TopTargetAt(const UiLayout& layout, Vector2 pixel);
   PointerEvent EventFor(const Selectable& control, Vector2 pixel) const;
 
